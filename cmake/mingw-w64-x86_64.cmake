@@ -1,0 +1,3 @@
+# 64-bit Windows console build.
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
