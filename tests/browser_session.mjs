@@ -23,6 +23,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(modules, 'x'));
 const data = async (name) => JSON.parse(await readFile(join(here, name), 'utf8'));
 const [sessions, engines] = [await data('browser_sessions.json'), await data('browser_engines.json')];
+const { keys: terminalKeys } = await data('../web/line_discipline.json');
 const axeSource = await readFile(require.resolve('axe-core/axe.min.js'), 'utf8');
 const limit = 30000;
 // How long a screen reader is given to speak an answer.
@@ -57,17 +58,31 @@ const drivers = {
         // Firefox before 141 lacks the screen orientation override that
         // puppeteer sends with a viewport, which it sets all the same.
         await page.setViewport(device ?? { width: 1280, height: 800 }).catch((error) => error.message.includes('setScreenOrientationOverride') || Promise.reject(error));
+        const cdp = engine.browser === 'chrome' && (await page.createCDPSession());
         return {
             open: (url) => page.goto(url, { timeout: limit }),
             run: (script, ...args) => page.evaluate(script, ...args),
             press: async ([modifier, name]) => {
                 await (modifier && page.keyboard.down(modifier));
-                await page.keyboard.press(name);
+                await page.keyboard.press(name.length === 1 ? name.toLowerCase() : name);
                 await (modifier && page.keyboard.up(modifier));
             },
             type: (text) => page.keyboard.type(text),
-            click: (selector) => (device?.hasTouch ? page.tap(selector) : page.click(selector)),
-            preload: (script) => page.evaluateOnNewDocument(script),
+            // Twice, the second click within a few milliseconds of the first.
+            click: async (selector, twice) => {
+                if (!device?.hasTouch) {
+                    return page.click(selector, { count: twice ? 2 : 1 });
+                }
+                await page.tap(selector);
+                await (twice && page.tap(selector));
+            },
+            preload: async (script) => {
+                const { identifier } = await page.evaluateOnNewDocument(script);
+                return () => page.removeScriptToEvaluateOnNewDocument(identifier);
+            },
+            // Chromium's own input, as a phone's keyboard or an input method
+            // gives it, through its DevTools protocol.
+            input: cdp && ((method, parameters) => cdp.send(`Input.${method}`, parameters)),
             screenshot: (path) => page.screenshot({ path }),
             close: () => browser.close(),
         };
@@ -85,72 +100,78 @@ const drivers = {
         await until(() => fetch(`http://127.0.0.1:${port}/status`).catch(() => null), engine.command);
         const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).forBrowser('MiniBrowser').build();
         await driver.manage().window().setRect(device ?? { width: 1280, height: 800 });
-        const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Control: Key.CONTROL };
+        const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : Key[name.replace(/(?<=[a-z])(?=[A-Z])/g, '_').toUpperCase()] ?? name);
         return {
             open: (url) => driver.get(url),
             run: (script, ...args) => driver.executeScript(script, ...args),
-            press: ([modifier, name]) => (modifier ? driver.actions().keyDown(keys[modifier]).sendKeys(keys[name] ?? name).keyUp(keys[modifier])
-                : driver.actions().sendKeys(keys[name])).perform(),
+            press: ([modifier, name]) => (modifier ? driver.actions().keyDown(key(modifier)).sendKeys(key(name)).keyUp(key(modifier))
+                : driver.actions().sendKeys(key(name))).perform(),
             type: (text) => driver.actions().sendKeys(text).perform(),
-            click: async (selector) => (await driver.findElement({ css: selector })).click(),
+            click: async (selector, twice) => {
+                const button = await driver.findElement({ css: selector });
+                await (twice ? driver.actions().doubleClick(button).perform() : button.click());
+            },
             screenshot: async (path) => writeFile(path, await driver.takeScreenshot(), 'base64'),
             close: () => driver.quit().finally(stop),
         };
     },
 };
 
-// A key of a session is a key name, a text typed key by key, or a text that
-// arrives in another way: "insert:" by input events alone, "compose:" as an
-// input method's composition, "ime:" each character after a key down of key
-// code 229, as a phone keyboard gives it at a person's pace, "paste:" by
-// Ctrl+C from another field, then Ctrl+V into the terminal; or "229:" an
-// edit given as Android's keyboard gives it, a key of code 229 and an input
-// event of that type alone, which a terminal has as the key it names.
-const ways = /^(insert|compose|ime|paste|229):(.*)$/s;
-// The edits whose key a terminal has under another name: those input events,
-// and Ctrl+Backspace, which the page takes as the word erase.
-const editKeys = { insertLineBreak: 'Enter', insertParagraph: 'Enter', deleteContentBackward: 'Backspace', deleteWordBackward: 'Control+W', 'Control+Backspace': 'Control+W' };
+// A key of a session is a key name of the line discipline's table, a text
+// typed key by key, "New wallet" (or "New wallet twice", two clicks within a
+// few milliseconds), or a text that arrives in another way: "paste:" copied
+// with Ctrl+C from a field of its own, then pasted with Ctrl+V; and where the
+// engine gives its own input: "menu-paste:" so copied, then pasted by the
+// browser's paste command with no key of its own, as a context menu's or a
+// phone's Paste gives it; "insert:" by input events alone, as a keyboard's
+// suggestion, voice typing or clipboard gives it; "compose:" as an input
+// method's composition; "ime:" each character after a key down of code 229,
+// as a phone keyboard gives it; or "229:" an editing command of the browser's
+// under a key of code 229, as Android's keyboard gives Enter, Backspace or a
+// word's erase, which a terminal has as the key it names.
+const ways = /^(insert|compose|ime|paste|menu-paste|229):(.*)$/s;
+const editKeys = { insertLineBreak: 'Enter', insertParagraph: 'Enter', deleteBackward: 'Backspace', deleteWordBackward: 'Control+W' };
+const isNewWallet = (key) => key.startsWith('New wallet');
 // What a terminal is given for KEY.
-const typedAs = (key) => editKeys[key] ?? key.replace(ways, (_, way, text) => (way === '229' ? editKeys[text] : text));
-// Run in the page: gives TEXT, or an edit of INPUT_TYPE, as a phone's
-// keyboard does, between a key down and up of code 229.
-const give229 = (text, inputType) => {
-    const field = document.activeElement;
-    const key = (type) => field.dispatchEvent(Object.defineProperty(new KeyboardEvent(type, { key: 'Unidentified', bubbles: true }), 'keyCode', { value: 229 }));
-    key('keydown');
-    (inputType ? field.dispatchEvent(new InputEvent('input', { inputType, bubbles: true })) : document.execCommand('insertText', false, text));
-    key('keyup');
+const typedAs = (key) => key.replace(ways, (_, way, text) => (way === '229' ? editKeys[text] : text));
+// A key down of code 229 that brings COMMANDS, the browser's editing commands,
+// and what GIVE gives before its key up.
+const under229 = async (page, commands, give) => {
+    const key = { windowsVirtualKeyCode: 229, key: 'Unidentified' };
+    await page.input('dispatchKeyEvent', { type: 'rawKeyDown', ...key, commands });
+    await give?.();
+    await page.input('dispatchKeyEvent', { type: 'keyUp', ...key });
+};
+const copy = async (page, text) => {
+    await page.run((t) => document.body.appendChild(Object.assign(document.createElement('textarea'), { id: 'clip', value: t })).select(), text);
+    await page.press(['Control', 'c']);
+    await page.run(() => document.getElementById('clip').remove() ?? window.vending.terminal.focus());
 };
 const enterBy = {
-    insert: (page, text) => page.run((data) => document.activeElement.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data, bubbles: true })), text),
+    insert: (page, text) => page.input('insertText', { text }),
     compose: async (page, text) => {
-        await page.run((t) => {
-            const field = window.vending.terminal.textarea;
-            field.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
-            field.value += t;
-            field.dispatchEvent(new CompositionEvent('compositionupdate', { data: t }));
-            field.dispatchEvent(new InputEvent('input', { data: t, inputType: 'insertCompositionText', isComposing: true }));
-            field.dispatchEvent(new CompositionEvent('compositionend', { data: t }));
-        }, text);
-        await delay(120);
+        for (let length = 1; length <= text.length; length++) {
+            await page.input('imeSetComposition', { text: text.slice(0, length), selectionStart: length, selectionEnd: length });
+        }
+        await page.input('insertText', { text });
     },
     ime: async (page, text) => {
         for (const character of text) {
-            await page.run(give229, character);
-            await delay(120);
+            await under229(page, [], () => page.input('insertText', { text: character }));
         }
     },
-    229: (page, inputType) => page.run(give229, null, inputType),
+    229: (page, command) => under229(page, [command]),
     paste: async (page, text) => {
-        await page.run((t) => document.body.appendChild(Object.assign(document.createElement('textarea'), { id: 'clip', value: t })).select(), text);
-        await page.press(['Control', 'c']);
-        await page.run(() => document.getElementById('clip').remove() ?? window.vending.terminal.focus());
+        await copy(page, text);
         await page.press(['Control', 'v']);
     },
+    'menu-paste': async (page, text) => {
+        await copy(page, text);
+        await under229(page, ['paste']);
+    },
 };
-// The named keys of a session, and of a paste, each its modifier and key.
-const namedKeys = { Enter: [null, 'Enter'], Backspace: [null, 'Backspace'], 'Control+Backspace': ['Control', 'Backspace'],
-    ...Object.fromEntries(Array.from('CDUW\\', (key) => [`Control+${key}`, ['Control', key.toLowerCase()]])) };
+// A key name's modifier, if any, and key.
+const named = (key) => (/^\w+\+./.test(key) ? key.split(/\+(?=.)/) : [null, key]);
 
 // The text a terminal in the page shows, scrollback and all: the page's own,
 // or given the bytes of a pseudo-terminal, another of the same size.
@@ -171,23 +192,34 @@ const nativeBytes = sessions.map(async ({ keys }) => {
     return JSON.parse((await promisify(execFile)(python, command, { timeout: 60000 })).stdout);
 });
 
-// Types the keys, each once the page has settled: a line handed over is
-// answered when the program waits again or has ended. Where a screen reader
-// listens, gives it time to speak each answer (a key pressed while it speaks
-// cuts it short, as it would for a person), and notes the answers, the first
-// screen among them: when each came, and what it brought to the screen.
-async function play(page, keys, listened) {
-    let line = '';
+// Gives KEY, a key of a session. New wallet must show a fresh first screen,
+// with nothing of an earlier run's end.
+async function give(page, key) {
+    const [, way, text] = ways.exec(key) ?? [];
+    if (!isNewWallet(key)) {
+        return way ? enterBy[way](page, text) : key in terminalKeys ? page.press(named(key)) : page.type(key);
+    }
+    await page.click('#new-wallet', key.endsWith('twice'));
+    await waitFor(page, () => window.vending.waits > 0);
+    const [exitStatus, said] = await page.run(() => [window.vending.exitStatus, document.getElementById('status').textContent]);
+    if (exitStatus !== null || !said.startsWith('Playing')) {
+        throw new Error(`after ${key}, the exit status ${exitStatus} and the status line: ${said}`);
+    }
+}
+
+// Types the keys, each once the page has settled: a key that gives the
+// program a line, or a signal, at a terminal (as ANSWERED has it) is answered
+// when the program waits again or has ended. Where a screen reader listens,
+// gives it time to speak each answer (a key pressed while it speaks cuts it
+// short, as it would for a person), and notes the answers, the first screen
+// among them: when each came, and what it brought to the screen.
+async function play(page, keys, answered, listened) {
     const answers = listened ? [{ at: listened, text: await page.run(screenText, null) }] : [];
     await delay(listened ? answerTime : 0);
-    for (const key of keys) {
+    for (const [index, key] of keys.entries()) {
         const [waits, before, at] = [await page.run(() => window.vending.waits), await page.run(screenText, null), Date.now()];
-        const [, way, text] = ways.exec(key) ?? [];
-        await (way ? enterBy[way](page, text) : namedKeys[key] ? page.press(namedKeys[key]) : page.type(key));
-        const typed = typedAs(key);
-        const handsOver = /^(Enter|Control\+[C\\])$/.test(typed) || typed.includes('\n') || (typed === 'Control+D' && !line);
-        line = typed === 'Backspace' ? line.slice(0, -1) : namedKeys[typed] ? '' : (line + typed).split('\n').pop();
-        if (handsOver) {
+        await give(page, key);
+        if (answered[index]) {
             await waitFor(page, (w) => window.vending.waits > w || window.vending.exitStatus !== null, waits);
             answers.push({ at, text: (await page.run(screenText, null)).slice(before.length) });
             await delay(listened ? answerTime : 0);
@@ -245,6 +277,13 @@ async function audit(page, mode) {
     (broken.length ? fail : console.log)(`${mode}: the dialogue in the accessibility tree; axe-core finds ${broken.length} accessibility rules broken ${broken.join(', ')}`);
 }
 
+// Run in the page before its script: holds the program's compile back for a
+// second and a half, as a slow machine or network would.
+const holdCompile = () => {
+    const { compile } = WebAssembly;
+    WebAssembly.compile = (bytes) => new Promise((resolve) => setTimeout(resolve, 1500)).then(() => compile(bytes));
+};
+
 // Run in the page, before its script where the driver can: notes each error
 // that nothing caught.
 const watchErrors = () => ['error', 'unhandledrejection'].forEach((type) =>
@@ -267,22 +306,30 @@ async function playAll(engine, url, folder, mode, device) {
         const played = [...sessions.entries()].filter(([, { keys, spoken }]) => (stopScreenReader ? spoken
             : !device || keys.some((key) => ways.test(key))));
         const heard = [];
-        for (const [index, { name, keys }] of played) {
+        for (const [index, { name, keys, held, only, because }] of played) {
+            if (only && !only.includes(engine.name)) {
+                console.log(`${mode}, ${name}: not played, as ${because}`);
+                continue;
+            }
             // A screen reader hears the first screen of a new wallet, after
             // a run stopped: it keeps quiet about text the same as the last it
             // was given, such as the first screen the page opened with.
             if (stopScreenReader) {
-                await page.press(namedKeys['Control+C']);
+                await page.press(named('Control+C'));
                 await waitFor(page, () => window.vending.exitStatus !== null);
                 await delay(answerTime);
             }
             const listened = stopScreenReader && Date.now();
-            if (index !== played[0][0] || listened) {
-                await page.click('#new-wallet');
-                await waitFor(page, () => window.vending.waits > 0);
+            if (held) {
+                // The page opened anew, its keys given while the program loads.
+                const release = await page.preload(holdCompile);
+                await page.open(url);
+                await release();
+            } else if (index !== played[0][0] || listened) {
+                await give(page, 'New wallet');
             }
-            const shown = await play(page, keys, listened);
             const native = await nativeBytes[index];
+            const shown = await play(page, keys, native.answers, listened);
             const expected = { text: await page.run(screenText, native.screen), status: native.status };
             const same = shown.text === expected.text && shown.status === expected.status;
             (same ? console.log : fail)(same ? `${mode}, ${name}: as at a terminal, status ${shown.status}`

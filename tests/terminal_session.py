@@ -5,17 +5,21 @@
 # Usage: terminal_session.py [--no-hang-up] [EMULATOR...] PROGRAM
 #        terminal_session.py --keys KEYS_JSON PROGRAM
 # Plays each session of terminal_sessions.json beside this file: types its
-# keys (texts, and the key names of KEYS), each once the program has answered
-# the last, and fails unless the program waits for every key, ends with the
-# session's status, and the terminal shows the session's lines, joined by
-# CR LF. Then, unless told not to, loses the terminal while the program
-# answers a long script (below). With --keys, plays the keys of KEYS_JSON and
-# prints as JSON what the terminal showed (its bytes as code points 0 to 255)
-# and the exit status as a shell gives it.
+# keys (texts, and the key names of the line discipline's table, which the
+# web page reads too), each once the program has answered the last, and fails
+# unless the program waits for every key, ends with the session's status, and
+# the terminal shows the session's lines, joined by CR LF. Then, unless told
+# not to, loses the terminal while the program answers a long script (below).
+# With --keys, plays the keys of KEYS_JSON, where "New wallet" (and "New
+# wallet twice") starts the program afresh, and prints as JSON what the
+# terminal showed since (its bytes as code points 0 to 255), the exit status
+# as a shell gives it, and for each key whether the program was given a line
+# to answer.
 import difflib
 import json
 import os
 import pty
+import re
 import resource
 import select
 import signal
@@ -24,8 +28,16 @@ import tempfile
 import time
 
 TIMEOUT = 60.0
-KEYS = {"Enter": "\r", "Backspace": "\x7f", "Control+C": "\x03", "Control+D": "\x04", "Control+U": "\x15",
-        "Control+W": "\x17", "Control+\\": "\x1c"}
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "line_discipline.json")) as table:
+    LINE_DISCIPLINE = json.load(table)
+KEYS = LINE_DISCIPLINE["keys"]
+# What the erasing characters leave of the line; Ctrl-W, as Linux has it: the
+# characters that end the last word, then its letters, digits and underscores.
+ERASED = {
+    "erase": lambda line: line[:-1],
+    "kill": lambda line: "",
+    "werase": lambda line: re.sub(r"\w*\W*$", "", line, flags=re.ASCII),
+}
 # What the program's every answer ends with, once it waits for more.
 ANSWERED = ("beverage: ", "wallet!")
 
@@ -80,27 +92,55 @@ def check(condition, failure):
         sys.exit(failure)
 
 
+def typed(line, text):
+    # The line after TEXT is typed on LINE; whether the program is given a line
+    # to answer (Enter, or Ctrl-D on an empty line, the end of input), and
+    # whether a signal ends it.
+    answered = ends = False
+    for character in text:
+        special = LINE_DISCIPLINE["special"].get(character)
+        answered = answered or special == "eol" or (special == "eof" and not line)
+        ends = ends or special in ("intr", "quit")
+        line = "" if special in ("eol", "eof") else ERASED[special](line) if special in ERASED else line + character
+    return line, answered, ends
+
+
 def play_keys(command, keys):
-    # Gives what the terminal showed and the exit status.
-    session = Session(command)
+    # Gives what the terminal showed, the exit status and which keys the
+    # program answered.
     settled = lambda answer: session.quiet and (session.status is not None or not answer or session.seen.endswith(ANSWERED))
-    session.read_until(lambda: settled(True), "the first screen")
-    line = ""
-    for key in keys:
+    session, answers = None, []
+    for key in ["New wallet"] + keys:
+        if key.startswith("New wallet"):
+            if session and session.status is None:
+                os.kill(session.pid, signal.SIGKILL)
+                session.exit_status()
+            session, line = Session(command), ""
+            session.read_until(lambda: settled(True), "the first screen")
+            answers.append(False)
+            continue
         check(session.status is None, f"the program ended before the key {key!r}; the terminal showed {session.seen!r}")
-        os.write(session.fd, KEYS.get(key, key).encode())
-        hands_over = key == "Enter" or "\n" in key or (key == "Control+D" and not line)
-        line = line[:-1] if key == "Backspace" else "" if key in KEYS else (line + key).split("\n")[-1]
-        ends = key in ("Control+C", "Control+\\")
-        session.read_until(lambda: settled(hands_over) and (not ends or session.status is not None), key)
-    return session.seen, session.exit_status()
+        text = KEYS.get(key, key)
+        # Lines given at once are all at the terminal, and echoed, before the
+        # program reads the first, as where they come faster than it answers.
+        several = sum(map(text.count, "\r\n")) > 1
+        if several:
+            os.kill(session.pid, signal.SIGSTOP)
+        os.write(session.fd, text.encode())
+        if several:
+            session.read_until(lambda: session.quiet, f"the echo of {key!r}")
+            os.kill(session.pid, signal.SIGCONT)
+        line, answered, ends = typed(line, text)
+        answers.append(answered)
+        session.read_until(lambda: settled(answered) and (not ends or session.status is not None), key)
+    return session.seen, session.exit_status(), answers[1:]
 
 
 def play_sessions(command, hang_up):
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_sessions.json")) as sessions:
         for session in json.load(sessions):
             expected, status = "\r\n".join(session["screen"]), session["status"]
-            screen, shown_status = play_keys(command, session["keys"])
+            screen, shown_status, _ = play_keys(command, session["keys"])
             difference = "".join(difflib.unified_diff(expected.splitlines(True), screen.splitlines(True), "expected", "shown"))
             check((screen, shown_status) == (expected, status),
                   f"{session['name']}: status {shown_status}, expected {status}; the screen differs:\n{difference}")
@@ -127,8 +167,8 @@ def play_sessions(command, hang_up):
 
 # The program comes last, after whatever runs it (an emulator).
 if sys.argv[1] == "--keys":
-    screen, status = play_keys(sys.argv[3:], json.loads(sys.argv[2]))
-    json.dump({"screen": screen, "status": status}, sys.stdout)
+    screen, status, answers = play_keys(sys.argv[3:], json.loads(sys.argv[2]))
+    json.dump({"screen": screen, "status": status, "answers": answers}, sys.stdout)
 else:
     hang_up = sys.argv[1] != "--no-hang-up"
     play_sessions(sys.argv[1 if hang_up else 2:], hang_up)

@@ -7,28 +7,42 @@ import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
 import './style.css';
+import lineDiscipline from './line_discipline.json';
 import programBytes from './vending.wasm';
 
-// What a terminal's line mode does with each key that edits or ends the
-// line, as stty sets them by default: Ctrl-C and Ctrl-\ stop the program, as
-// SIGINT and SIGQUIT would, with the status a shell shows (128 + signal).
-// Ctrl+Backspace, which xterm.js gives as Ctrl-H, erases the last word as a
-// desktop's text fields do: most browsers keep Ctrl+W for closing the tab.
-const eraseWord = (run) => run.eraseTo(Array.from(run.line.replace(/[^ \t]*[ \t]*$/, '')).length);
-const lineKeys = {
-    '\r': (run) => run.enter(),
-    '\x7f': (run) => run.eraseTo(run.typed().length - 1), // Backspace
-    '\x15': (run) => run.eraseTo(0), // Ctrl-U: the whole line
-    // Ctrl-W: the blanks before the cursor, then the word before them.
-    '\x17': eraseWord,
-    '\b': eraseWord, // Ctrl+Backspace
-    '\x04': (run) => run.handOver(run.line), // Ctrl-D
-    '\x03': (run) => run.signal('^C', 130), // Ctrl-C
-    '\x1c': (run) => run.signal('^\\', 131), // Ctrl-\
+// What a terminal's line mode does with each special character, as stty sets
+// them by default: Ctrl-C and Ctrl-\ stop the program, as SIGINT and SIGQUIT
+// would, with the status a shell shows (128 + signal). Ctrl+Backspace, which
+// xterm.js gives as Ctrl-H, erases the last word as a desktop's text fields
+// do: most browsers keep Ctrl+W for closing the tab. The table is the tests'
+// too, which play the same keys at a real terminal.
+const lineEdits = {
+    eol: (run) => run.enter(),
+    eof: (run) => run.handOver(run.line.join('')),
+    erase: (run) => run.eraseTo(run.line.length - 1),
+    kill: (run) => run.eraseTo(0),
+    // The characters that end the word before the cursor, then its letters,
+    // digits and underscores, as Linux's terminals take Ctrl-W.
+    werase: (run) => run.eraseTo(Array.from(run.line.join('').replace(/\w*\W*$/, '')).length),
+    intr: (run, key) => run.signal(key, 130),
+    quit: (run, key) => run.signal(key, 131),
 };
-// Edits that a phone's keyboard gives as input events alone, under a key of
-// code 229, and the keys that make them.
-const inputKeys = { insertLineBreak: '\r', insertParagraph: '\r', deleteContentBackward: '\x7f', deleteWordBackward: '\x17' };
+// Edits that come as input events alone, as a phone's keyboard gives them
+// under a key of code 229, and the characters a terminal has for them.
+const inputKeys = {
+    insertLineBreak: '\r',
+    insertParagraph: '\r',
+    deleteContentBackward: '\x7f',
+    deleteWordBackward: '\x17',
+    deleteSoftLineBackward: '\x15',
+    deleteHardLineBackward: '\x15',
+};
+// A control character is echoed as a caret and a letter (ESC as ^[), as stty's
+// echoctl has it, and erased as the two characters it shows; a tab is echoed
+// as it is.
+const isControl = (character) => character < ' ' || character === '\x7f';
+const echoOf = (character) => (isControl(character) && character !== '\t'
+    ? `^${String.fromCharCode(character.charCodeAt(0) ^ 0x40)}` : character);
 
 // On a phone, a smaller font keeps the prompt on one line.
 const fontSize = matchMedia('(max-width: 36rem)').matches ? 10 : 15;
@@ -46,62 +60,108 @@ window.vending = vending;
 
 const status = document.getElementById('status');
 
+// The column of the cursor as a terminal's line discipline counts it, from
+// all that it was given to show, where the erase of a tab goes back to.
+let column = 0;
+function nextColumn(byte) {
+    if (byte === 0x0a || byte === 0x0d) {
+        return 0;
+    }
+    if (byte === 0x09) {
+        return (column | 7) + 1;
+    }
+    if (byte === 0x08) {
+        return Math.max(column - 1, 0);
+    }
+    // Neither a control character nor the continuation of a UTF-8 one.
+    return byte >= 0x20 && byte !== 0x7f && (byte & 0xc0) !== 0x80 ? column + 1 : column;
+}
+function show(text, shown) {
+    const bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
+    bytes.forEach((byte) => (column = nextColumn(byte)));
+    terminal.write(text, shown);
+}
+
 class Stopped extends Error {}
 
 // One run of the program, and the keyboard as its standard input: a line
 // is handed over on Enter, or as it stands on Ctrl-D, which on an empty line
-// makes one read meet the end of input.
+// makes one read meet the end of input. A run that New wallet has replaced
+// shows nothing more.
 class Run {
     constructor() {
-        this.line = '';
+        this.line = [];
+        this.lineColumn = 0;
         this.handedOver = [];
         this.lineRead = false;
         this.wakeReader = null;
         this.stopped = null;
+        this.ended = false;
+    }
+
+    isCurrent() {
+        return current === this;
+    }
+
+    show(text, shown) {
+        if (this.isCurrent()) {
+            show(text, shown);
+        }
     }
 
     type(data) {
         for (const key of data) {
-            if (lineKeys[key]) {
-                lineKeys[key](this);
-            } else if (key >= ' ') {
-                this.line += key;
-                terminal.write(key);
+            if (this.ended || this.stopped !== null) {
+                return;
             }
+            const edit = lineEdits[lineDiscipline.special[key]];
+            if (edit) {
+                edit(this, key);
+                continue;
+            }
+            if (this.line.length === 0) {
+                this.lineColumn = column;
+            }
+            this.line.push(key);
+            this.show(echoOf(key));
         }
     }
 
-    typed() {
-        return Array.from(this.line);
-    }
-
     enter() {
-        terminal.write('\r\n');
-        this.handOver(`${this.line}\n`);
+        this.show('\r\n');
+        this.handOver(`${this.line.join('')}\n`);
     }
 
     // Keeps the first LENGTH characters of the line, erasing the rest on the
     // screen one by one, as a terminal echoes an erase.
     eraseTo(length) {
-        const typed = this.typed();
-        const kept = Math.max(length, 0);
-        terminal.write('\b \b'.repeat(typed.length - kept));
-        this.line = typed.slice(0, kept).join('');
+        while (this.line.length > Math.max(length, 0)) {
+            const erased = this.line.pop();
+            this.show(erased === '\t' ? '\b'.repeat(this.tabWidth()) : '\b \b'.repeat(echoOf(erased).length));
+        }
     }
 
-    signal(echo, status) {
-        terminal.write(echo);
+    // The columns that the tab at the end of the line took: from the tab
+    // before it, or from where the line began, to the next multiple of 8.
+    tabWidth() {
+        const tab = this.line.lastIndexOf('\t');
+        const since = this.line.slice(tab + 1).reduce((columns, character) => columns + echoOf(character).length, 0);
+        return 8 - ((since + (tab < 0 ? this.lineColumn : 0)) % 8);
+    }
+
+    signal(key, status) {
+        this.show(echoOf(key));
         this.stop(status);
     }
 
     handOver(text) {
         this.handedOver.push(new TextEncoder().encode(text));
-        this.line = '';
+        this.line = [];
         this.wake();
     }
 
     // Ends the run with STATUS at its next read, or at once where it waits
-    // for one.
+    // for one, or before it starts.
     stop(status) {
         this.stopped = status;
         this.wake();
@@ -150,7 +210,7 @@ class Run {
             await new Promise((resolve) => {
                 this.wakeReader = resolve;
                 // Counted once the terminal shows all that was written.
-                terminal.write('', () => vending.waits++);
+                this.show('', () => this.isCurrent() && vending.waits++);
             });
         }
         if (this.stopped !== null) {
@@ -159,7 +219,7 @@ class Run {
     }
 
     async play(module) {
-        const output = new ConsoleStdout((bytes) => terminal.write(bytes));
+        const output = new ConsoleStdout((bytes) => this.show(bytes));
         const host = new WASI(['vending'], [], [this.stdin(), output, output]);
         const read = host.wasiImport.fd_read;
         const imports = {
@@ -180,6 +240,10 @@ class Run {
         // Loaded only where WebAssembly is, which it builds on.
         const Asyncify = await import('asyncify-wasm');
         const instance = await Asyncify.instantiate(module, imports);
+        // New wallet while it loaded: this run never starts.
+        if (this.stopped !== null) {
+            return this.stopped;
+        }
         host.initialize(instance);
         this.started = true;
         try {
@@ -201,32 +265,52 @@ const programModule = globalThis.WebAssembly ? WebAssembly.compile(programBytes)
     : Promise.reject(new Error('This browser has no WebAssembly'));
 // Told where it is awaited.
 programModule.catch(() => {});
-let run = null;
-terminal.onData((data) => run?.type(data));
+let current = null;
 
-// Ctrl+V (Cmd+V on a Mac) is the browser's paste, not a control character:
-// the terminal takes the pasted text as typed, each line end as Enter. A key
-// of code 229 is a phone keyboard's or an input method's, whose text comes
-// with the input event below.
+// Keys come from xterm.js, as a terminal sends them: ESC and what follows for
+// the arrows, Home, F1 or Alt+3, a tab for Tab, each of which the browser
+// would otherwise act on itself (moving the focus, say). Shift+Tab is left to
+// the browser, the keyboard's way out of the terminal.
+let keyTaken = false;
+terminal.onData((data) => current?.type(data));
+terminal.onKey(({ key, domEvent }) => {
+    keyTaken = true;
+    if (/^[\t\x1b]/.test(key)) {
+        domEvent.preventDefault();
+    }
+});
+addEventListener('keydown', () => (keyTaken = false), true);
+addEventListener('keyup', () => (keyTaken = false), true);
+// Ctrl+V (Cmd+V on a Mac) is the browser's paste, not a control character. A
+// key of code 229 is a phone keyboard's or an input method's, whose text and
+// edits come as input events.
 const pasteKey = (event) => (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'v';
-terminal.attachCustomKeyEventHandler((event) => event.keyCode !== 229 && !pasteKey(event));
-// Suggestion strips, voice typing and phone keyboards give their text and
-// edits as input events alone, which the terminal in its screen reader mode
-// leaves to the keys: Android's own keyboard gives every key so, under a key
-// of code 229. A key that gave its own key event has been taken already, and
-// a composition gives its text at its end.
-let keyDown = false;
-terminal.textarea.addEventListener('keydown', (event) => (keyDown = event.keyCode !== 229));
-terminal.textarea.addEventListener('keyup', () => (keyDown = false));
-terminal.textarea.addEventListener('input', (event) => {
-    if (keyDown || event.isComposing) {
+const backTab = (event) => event.key === 'Tab' && event.shiftKey;
+terminal.attachCustomKeyEventHandler((event) => event.keyCode !== 229 && !pasteKey(event) && !backTab(event));
+// Text and edits that no key of xterm.js's brought come as the browser puts
+// them into the terminal's text field, announced by one event each: a
+// suggestion strip's word, voice typing, a phone keyboard's text and edits,
+// text with line ends, each line end as Enter. xterm.js, which takes every key
+// it sees, also takes an input method's composition whole, at its end. A
+// paste, however given, is taken at its own event, as WebKit leaves a pasted
+// text's last line end out of the insertion that follows: the browser then
+// inserts nothing, and xterm.js, which would take it a second time, is not
+// told.
+const asTyped = (text) => text.replace(/\r?\n/g, '\r');
+terminal.element.addEventListener('paste', (event) => {
+    event.stopPropagation();
+    if (event.clipboardData) {
+        event.preventDefault();
+        current?.type(asTyped(event.clipboardData.getData('text/plain')));
+    }
+}, true);
+terminal.textarea.addEventListener('beforeinput', (event) => {
+    if (keyTaken || event.isComposing || event.inputType.includes('Composition')) {
         return;
     }
-    if (inputKeys[event.inputType]) {
-        run?.type(inputKeys[event.inputType]);
-    } else if (/^insert(Text|FromPaste)$/.test(event.inputType) && event.data) {
-        run?.type(event.data.replace(/\r?\n/g, '\r'));
-    }
+    const inserted = /^insert(Text|FromPaste|FromDrop)$/.test(event.inputType)
+        && (event.data ?? event.dataTransfer?.getData('text/plain'));
+    current?.type(inputKeys[event.inputType] ?? asTyped(inserted || ''));
 });
 
 // A browser without WebAssembly, or with it turned off, cannot play, and
@@ -235,17 +319,20 @@ function cannotPlay(error) {
     const why = 'vending cannot play in this browser: it runs as WebAssembly, which this browser lacks or has turned '
         + "off (as iPhone's Lockdown Mode, Tor Browser's safer security levels and some managed browsers do).";
     status.textContent = `${why} ${error.message}.`;
-    terminal.write(`${why}\r\n${error.message}.\r\n`);
+    show(`${why}\r\n${error.message}.\r\n`);
 }
 
 let endTold = null;
 async function newWallet() {
-    // A run still waiting for a line ends unseen, and so does the end of the last.
-    run?.stop(0);
+    // A run still waiting for a line, or still loading, ends unseen, and so
+    // does the end of the last: whatever of theirs the terminal still has to
+    // show comes before its reset.
+    current?.stop(0);
     clearTimeout(endTold);
     const thisRun = new Run();
-    run = thisRun;
-    terminal.reset();
+    current = thisRun;
+    show('\x1bc');
+    column = 0;
     terminal.focus();
     vending.waits = 0;
     vending.exitStatus = null;
@@ -254,17 +341,17 @@ async function newWallet() {
     try {
         exitStatus = await thisRun.play(await programModule);
     } catch (error) {
+        if (!thisRun.isCurrent()) {
+            return;
+        }
         if (!thisRun.started) {
             return cannotPlay(error);
         }
         // A trap: never an ordinary end.
-        terminal.write(`\r\nvending: ${error.message}\r\n`);
+        thisRun.show(`\r\nvending: ${error.message}\r\n`);
         exitStatus = 70;
     }
-    if (run !== thisRun) {
-        return;
-    }
-    run = null;
+    thisRun.ended = true;
     // Settled once the terminal shows all that the program wrote. The status
     // line tells the end once a screen reader has had the last answer too:
     // xterm.js hands it new text at most once a second, and a screen reader
@@ -272,9 +359,12 @@ async function newWallet() {
     // text. Both the terminal and the status line are assertive, which a
     // screen reader speaks in the order they come; a polite status it would
     // speak ahead of an answer still waiting, or drop for it.
-    terminal.write('', () => {
-        vending.exitStatus = exitStatus;
-        endTold = setTimeout(() => (status.textContent = `vending has ended with status ${exitStatus}. New wallet plays again.`), 1500);
+    const told = `vending has ended with status ${exitStatus}. New wallet plays again.`;
+    thisRun.show('', () => {
+        if (thisRun.isCurrent()) {
+            vending.exitStatus = exitStatus;
+            endTold = setTimeout(() => (status.textContent = told), 1500);
+        }
     });
 }
 
