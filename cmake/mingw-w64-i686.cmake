@@ -14,6 +14,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
 # 50 s a run, not 3.
 find_program(QEMU_I386_EXECUTABLE qemu-i386)
 find_program(WINE32_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+# The tools of tools.txt that it needs, which its tests need: the 64-bit Wine
+# makes the prefix and serves both.
+set(VENDING_EMULATOR_NEEDS qemu-i386 /usr/lib/wine/wine /usr/lib/wine/wine64)
 if(NOT DEFINED CACHE{CMAKE_CROSSCOMPILING_EMULATOR})
     set(CMAKE_CROSSCOMPILING_EMULATOR "${QEMU_I386_EXECUTABLE}" -E WINELOADERNOEXEC=1 -R 0x81000000 -L / "${WINE32_LOADER}")
 endif()

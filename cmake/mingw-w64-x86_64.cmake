@@ -5,6 +5,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
 
 find_program(WINE_EXECUTABLE NAMES wine64 wine PATHS /usr/lib/wine)
+# The tools of tools.txt that it needs, which its tests need.
+set(VENDING_EMULATOR_NEEDS /usr/lib/wine/wine64)
 if(NOT DEFINED CACHE{CMAKE_CROSSCOMPILING_EMULATOR})
     set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE_EXECUTABLE}")
 endif()

@@ -2,12 +2,12 @@
 # static program's tarball for this machine's processor and for each row of
 # processors.txt beside this file, both Windows ZIPs and the web page's ZIP,
 # and SHA256SUMS, which `sha256sum -c` checks. Each is built in its preset's
-# folder, as the presets build it. Where a tool of tests/tools.txt that this
+# folder, as the presets build it. Where a tool of cmake/tools.txt that this
 # needs is missing, it stops before building anything, naming the packages.
 # Usage: cmake -P cmake/release.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-include("${top}/tests/tools.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
 vending_tools(build web release)
 if(vending_missing)
     list(JOIN vending_missing " " missing)
@@ -18,8 +18,9 @@ set(packages "${top}/build/packages")
 file(REMOVE_RECURSE "${packages}")
 # Each build is a preset, or the static-cross preset and a processor of the
 # table, which it builds in build/static-<processor>.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/processors.txt" processors REGEX "^[^#]")
-list(TRANSFORM processors REPLACE "^([^ ]+).*" "static-cross:\\1")
+vending_processors()
+set(processors ${vending_processors})
+list(TRANSFORM processors PREPEND "static-cross:")
 foreach(build IN ITEMS default static mingw mingw64 web ${processors})
     string(REPLACE "static-cross:" "static-" folder "${top}/build/${build}")
     string(REGEX MATCH "^([^:]+):?(.*)" build "${build}")

@@ -17,9 +17,13 @@ for clone in one another-clone; do
     (
         cd "$work/$clone"
         if [ "$clone" = another-clone ] && [ "$(id -u)" = 0 ]; then
-            unshare --mount sh -c 'for compiler in aarch64-linux-gnu-g++ x86_64-w64-mingw32-g++-posix; do
+            # The first processor of the table.
+            read -r processor _ < <(cmake -P cmake/processors.cmake)
+            read -r triplet _ < <(cmake "-DNAME=$processor" -P cmake/processors.cmake)
+            unshare --mount sh -c 'for compiler in "$2-g++" x86_64-w64-mingw32-g++-posix; do
                     mount --bind "$1" "$(readlink -f "$(command -v "$compiler")")"; done
-                ! VENDING_PROCESSOR=aarch64 cmake --preset static-cross && ! cmake --preset mingw64' sh "$work/missing" >/dev/null 2>&1 ||
+                ! VENDING_PROCESSOR=$3 cmake --preset static-cross && ! cmake --preset mingw64' sh "$work/missing" \
+                "$triplet" "$processor" >/dev/null 2>&1 ||
                 { echo "a cross build configured without its compiler" >&2; exit 1; }
         fi
         cmake -P cmake/release.cmake >/dev/null

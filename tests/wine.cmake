@@ -2,14 +2,14 @@
 # folder, made once, and one wine server kept for the whole run, so that each
 # case does not pay for starting Wine.
 #
-# Included from the tests' CMakeLists.txt, where the toolchain's emulator is
-# Wine: adds the fixture that starts and stops it, and sets wine_environment,
-# the environment every case needs.
+# Included from the tests' CMakeLists.txt in a Windows build that runs its
+# program in an emulator: adds the fixture that starts and stops it, which
+# needs what the emulator needs, and sets wine_environment, the environment
+# every case needs.
 # Run with -P by that fixture:
 #   ACTION  "start" or "stop"
 #   WINE, WINESERVER  the 64-bit Wine, which makes the prefix, and its server
-#   EMULATOR  what runs the program, as the toolchain file gave it
-#   WINE32_DLLS  for the 32-bit program only: Debian's 32-bit Wine DLLs
+#   WINE32_DLLS  for the 32-bit program only: the 32-bit Wine's DLLs
 #   LOG  where Wine's own messages go
 # WINEPREFIX and WINEDEBUG come from the environment of the test.
 
@@ -25,8 +25,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         set(wine32_dlls "-DWINE32_DLLS=${WINE32_DLLS}")
     endif()
     foreach(action IN ITEMS start stop)
-        add_test(NAME "wine.${action}" COMMAND "${CMAKE_COMMAND}" "-DACTION=${action}" "-DWINE=${WINE_EXECUTABLE}"
-            "-DWINESERVER=${WINESERVER_EXECUTABLE}" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" ${wine32_dlls}
+        add_test_needing("wine.${action}" NEEDS ${emulator_needs} COMMAND "${CMAKE_COMMAND}" "-DACTION=${action}"
+            "-DWINE=${WINE_EXECUTABLE}" "-DWINESERVER=${WINESERVER_EXECUTABLE}" ${wine32_dlls}
             "-DLOG=${CMAKE_CURRENT_BINARY_DIR}/wine.log" -P "${CMAKE_CURRENT_LIST_FILE}")
     endforeach()
     set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
@@ -42,14 +42,6 @@ if(ACTION STREQUAL "stop")
     execute_process(COMMAND "${WINESERVER}" --wait OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
     return()
 endif()
-if(NOT EXISTS "${WINE}" OR NOT EXISTS "${WINESERVER}")
-    message(FATAL_ERROR "Wine is needed to run the Windows program: install Debian's wine64, then configure again")
-endif()
-if(EMULATOR MATCHES "NOTFOUND" OR (DEFINED WINE32_DLLS AND NOT EXISTS "${WINE32_DLLS}/kernel32.dll"))
-    message(FATAL_ERROR "The 32-bit Windows program runs under Debian's 32-bit Wine in emulation: install "
-        "qemu-user, and wine32:i386 after dpkg --add-architecture i386, then configure again")
-endif()
-
 # Wine's helper processes outlive the command that starts them; they write to
 # a file, never to the pipes ctest waits on.
 execute_process(COMMAND "${WINESERVER}" --persistent OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.server")

@@ -1,19 +1,27 @@
 # The one reader of tools.txt beside this file, for the tests, the release
-# and CI. Each cross compiler of cmake/processors.txt counts as a row of its
-# own, marked release and ci.
+# and CI. Each processor of processors.txt adds two rows: its cross
+# compiler, marked release and ci, and its emulator, from qemu-i386's
+# package, marked ci.
 #   Included: vending_tools(TAG...) looks for the tool of each row marked
 #   with any of the TAGs (every row where none is given): tool_<tool> is its
 #   path where it is found, package_<tool> its package, and vending_missing
 #   lists the packages of those that are not found.
-#   Run: cmake [-DTAGS=a,b] [-DALL=ON] -P tests/tools.cmake prints those
+#   Run: cmake [-DTAGS=a,b] [-DALL=ON] -P cmake/tools.cmake prints those
 #   missing packages on one line, or with ALL, the packages of those rows;
 #   with -DREADME=FILE, checks that FILE names those packages.
 
+include("${CMAKE_CURRENT_LIST_DIR}/processors.cmake")
+
 function(vending_tools)
     file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tools.txt" rows REGEX "^[^#]")
-    file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../cmake/processors.txt" processors REGEX "^[^#]")
-    list(TRANSFORM processors REPLACE "^[^ ]+ +([^ ]+).*" "\\1-g++ g++-\\1 release,ci")
-    list(APPEND rows ${processors})
+    set(qemu ${rows})
+    list(FILTER qemu INCLUDE REGEX "^qemu-i386 ")
+    string(REGEX REPLACE "^[^ ]+ +([^ ]+).*" "\\1" qemu "${qemu}")
+    vending_processors()
+    foreach(processor IN LISTS vending_processors)
+        list(POP_FRONT processor_${processor} triplet emulator)
+        list(APPEND rows "${triplet}-g++ g++-${triplet} release,ci" "${emulator} ${qemu} ci")
+    endforeach()
     set(missing "")
     set(all "")
     list(JOIN ARGN "|" wanted)

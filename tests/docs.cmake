@@ -1,0 +1,53 @@
+# Fails where the documents no longer say what the tables hold: README.md
+# must name, in backquotes, each processor of cmake/processors.txt, and name
+# each browser engine of tests/browser_engines.json but the screen reader's,
+# which HACKING.md names with the rest; the versions in the README's file
+# names, and those of web/package.json and its lock, must be the project's.
+# Usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -P docs.cmake
+cmake_minimum_required(VERSION 3.18)
+include("${SOURCE}/cmake/processors.cmake")
+vending_processors()
+file(READ "${SOURCE}/README.md" README.md)
+file(READ "${SOURCE}/HACKING.md" HACKING.md)
+set(wrong "")
+foreach(processor IN LISTS vending_processors)
+    string(FIND "${README.md}" "`${processor}`" at)
+    if(at EQUAL -1)
+        list(APPEND wrong "README.md does not name the processor `${processor}`")
+    endif()
+endforeach()
+
+file(READ "${SOURCE}/tests/browser_engines.json" engines)
+string(JSON last LENGTH "${engines}")
+math(EXPR last "${last} - 1")
+foreach(index RANGE ${last})
+    string(JSON name GET "${engines}" ${index} name)
+    string(JSON screen_reader ERROR_VARIABLE plain GET "${engines}" ${index} screenReader)
+    foreach(document IN ITEMS HACKING.md README.md)
+        string(FIND "${${document}}" "${name}" at)
+        if(at EQUAL -1 AND NOT (document STREQUAL "README.md" AND screen_reader))
+            list(APPEND wrong "${document} does not name the browser engine ${name}")
+        endif()
+    endforeach()
+endforeach()
+
+string(REGEX MATCHALL "vending-[0-9]+\\.[0-9]+\\.[0-9]+" versions "${README.md}")
+list(REMOVE_DUPLICATES versions)
+if(NOT versions STREQUAL "vending-${VERSION}")
+    list(APPEND wrong "README.md names ${versions}, where the version is ${VERSION}")
+endif()
+file(READ "${SOURCE}/web/package.json" package)
+file(READ "${SOURCE}/web/package-lock.json" lock)
+string(JSON package_version GET "${package}" version)
+string(JSON lock_version GET "${lock}" version)
+string(JSON locked_version GET "${lock}" packages "" version)
+if(NOT "${package_version} ${lock_version} ${locked_version}" STREQUAL "${VERSION} ${VERSION} ${VERSION}")
+    string(CONCAT versions "web/package.json and its lock give ${package_version}, ${lock_version} and "
+        "${locked_version}, where the version is ${VERSION}")
+    list(APPEND wrong "${versions}")
+endif()
+
+if(wrong)
+    list(JOIN wrong "\n" wrong)
+    message(FATAL_ERROR "${wrong}")
+endif()
