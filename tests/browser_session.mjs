@@ -58,7 +58,7 @@ const drivers = {
         // Firefox before 141 lacks the screen orientation override that
         // puppeteer sends with a viewport, which it sets all the same.
         await page.setViewport(device ?? { width: 1280, height: 800 }).catch((error) => error.message.includes('setScreenOrientationOverride') || Promise.reject(error));
-        const cdp = engine.browser === 'chrome' && (await page.createCDPSession());
+        const cdp = engine.gives.includes('input') && (await page.createCDPSession());
         return {
             open: (url) => page.goto(url, { timeout: limit }),
             run: (script, ...args) => page.evaluate(script, ...args),
@@ -170,6 +170,15 @@ const enterBy = {
         await under229(page, ['paste']);
     },
 };
+// What a session needs of a driver beyond keys and clicks, which an engine's
+// entry names where its driver gives it: the browser's own input, for keys
+// that bring text other than by keys; a script run before the page's, to hold
+// its program back.
+const gives = { input: 'text but by keys', preload: "script run before the page's" };
+const needs = (keys, held) => [
+    ...(keys.some((key) => /^(insert|compose|ime|menu-paste|229):/.test(key)) ? ['input'] : []),
+    ...(held ? ['preload'] : []),
+];
 // A key name's modifier, if any, and key.
 const named = (key) => (/^\w+\+./.test(key) ? key.split(/\+(?=.)/) : [null, key]);
 
@@ -306,9 +315,11 @@ async function playAll(engine, url, folder, mode, device) {
         const played = [...sessions.entries()].filter(([, { keys, spoken }]) => (stopScreenReader ? spoken
             : !device || keys.some((key) => ways.test(key))));
         const heard = [];
-        for (const [index, { name, keys, held, only, because }] of played) {
-            if (only && !only.includes(engine.name)) {
-                console.log(`${mode}, ${name}: not played, as ${because}`);
+        for (const [index, { name, keys, held }] of played) {
+            const lacking = needs(keys, held).filter((need) => !engine.gives.includes(need));
+            if (lacking.length) {
+                const lacks = lacking.map((need) => gives[need]).join(', nor ');
+                console.log(`${mode}, ${name}: not played, as ${engine.name}'s driver gives no ${lacks}`);
                 continue;
             }
             // A screen reader hears the first screen of a new wallet, after
