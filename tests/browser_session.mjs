@@ -100,12 +100,17 @@ const drivers = {
         await until(() => fetch(`http://127.0.0.1:${port}/status`).catch(() => null), engine.command);
         const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).forBrowser('MiniBrowser').build();
         await driver.manage().window().setRect(device ?? { width: 1280, height: 800 });
-        const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : Key[name.replace(/(?<=[a-z])(?=[A-Z])/g, '_').toUpperCase()] ?? name);
+        // ArrowLeft as ARROW_LEFT, and so on; a character as it is.
+        const constant = (name) => name.replace(/(?<=[a-z])(?=[A-Z])/g, '_').toUpperCase();
+        const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : Key[constant(name)] ?? name);
         return {
             open: (url) => driver.get(url),
             run: (script, ...args) => driver.executeScript(script, ...args),
-            press: ([modifier, name]) => (modifier ? driver.actions().keyDown(key(modifier)).sendKeys(key(name)).keyUp(key(modifier))
-                : driver.actions().sendKeys(key(name))).perform(),
+            press: ([modifier, name]) => {
+                const actions = driver.actions();
+                return (modifier ? actions.keyDown(key(modifier)).sendKeys(key(name)).keyUp(key(modifier))
+                    : actions.sendKeys(key(name))).perform();
+            },
             type: (text) => driver.actions().sendKeys(text).perform(),
             click: async (selector, twice) => {
                 const button = await driver.findElement({ css: selector });
@@ -130,7 +135,12 @@ const drivers = {
 // under a key of code 229, as Android's keyboard gives Enter, Backspace or a
 // word's erase, which a terminal has as the key it names.
 const ways = /^(insert|compose|ime|paste|menu-paste|229):(.*)$/s;
-const editKeys = { insertLineBreak: 'Enter', insertParagraph: 'Enter', deleteBackward: 'Backspace', deleteWordBackward: 'Control+W' };
+const editKeys = {
+    insertLineBreak: 'Enter',
+    insertParagraph: 'Enter',
+    deleteBackward: 'Backspace',
+    deleteWordBackward: 'Control+W',
+};
 const isNewWallet = (key) => key.startsWith('New wallet');
 // What a terminal is given for KEY.
 const typedAs = (key) => key.replace(ways, (_, way, text) => (way === '229' ? editKeys[text] : text));
@@ -143,7 +153,10 @@ const under229 = async (page, commands, give) => {
     await page.input('dispatchKeyEvent', { type: 'keyUp', ...key });
 };
 const copy = async (page, text) => {
-    await page.run((t) => document.body.appendChild(Object.assign(document.createElement('textarea'), { id: 'clip', value: t })).select(), text);
+    await page.run((t) => {
+        const field = Object.assign(document.createElement('textarea'), { id: 'clip', value: t });
+        document.body.appendChild(field).select();
+    }, text);
     await page.press(['Control', 'c']);
     await page.run(() => document.getElementById('clip').remove() ?? window.vending.terminal.focus());
 };
@@ -151,7 +164,8 @@ const enterBy = {
     insert: (page, text) => page.input('insertText', { text }),
     compose: async (page, text) => {
         for (let length = 1; length <= text.length; length++) {
-            await page.input('imeSetComposition', { text: text.slice(0, length), selectionStart: length, selectionEnd: length });
+            const composed = { text: text.slice(0, length), selectionStart: length, selectionEnd: length };
+            await page.input('imeSetComposition', composed);
         }
         await page.input('insertText', { text });
     },
@@ -210,7 +224,10 @@ async function give(page, key) {
     }
     await page.click('#new-wallet', key.endsWith('twice'));
     await waitFor(page, () => window.vending.waits > 0);
-    const [exitStatus, said] = await page.run(() => [window.vending.exitStatus, document.getElementById('status').textContent]);
+    const [exitStatus, said] = await page.run(() => [
+        window.vending.exitStatus,
+        document.getElementById('status').textContent,
+    ]);
     if (exitStatus !== null || !said.startsWith('Playing')) {
         throw new Error(`after ${key}, the exit status ${exitStatus} and the status line: ${said}`);
     }
