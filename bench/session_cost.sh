@@ -11,7 +11,10 @@ counts=()
 for program in "${programs[@]}"; do
     count=$(printf '1\n2\nq\n' | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" 2>&1 >/dev/null |
         sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p') || true
-    [ -n "$count" ] || { echo "callgrind counted nothing for $program" >&2; exit 1; }
+    [ -n "$count" ] || {
+        echo "callgrind counted nothing for $program" >&2
+        exit 1
+    }
     counts+=("$count")
 done
 echo "Instructions of a session ('1', '2', 'q'), counted by callgrind:"
@@ -19,4 +22,7 @@ for i in 0 1 2; do
     awk -v name="${programs[i]}" -v count="${counts[i]}" -v base="${counts[2]}" \
         'BEGIN { printf "  %-24s %10d  %5.2f times /bin/true\n", name, count, count / base }'
 done
-((counts[0] * 4 <= counts[2] * 5)) || { echo "the static session costs more than 1.25 times /bin/true" >&2; exit 1; }
+((counts[0] * 4 <= counts[2] * 5)) || {
+    echo "the static session costs more than 1.25 times /bin/true" >&2
+    exit 1
+}

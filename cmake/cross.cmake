@@ -8,7 +8,7 @@ if(NOT compiler)
     include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
     vending_tools(release)
     message(FATAL_ERROR "The cross compiler ${cross_compiler} is missing: "
-        "install Debian's ${package_${cross_compiler}}, then configure again")
+                        "install Debian's ${package_${cross_compiler}}, then configure again")
 endif()
 set(CMAKE_CXX_COMPILER "${compiler}")
 set(CMAKE_FIND_ROOT_PATH "/usr/${cross_triplet}")

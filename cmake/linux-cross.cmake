@@ -8,7 +8,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/processors.cmake")
 vending_processors()
 if(NOT VENDING_PROCESSOR OR NOT VENDING_PROCESSOR IN_LIST vending_processors)
     message(FATAL_ERROR "VENDING_PROCESSOR is '${VENDING_PROCESSOR}', not one of "
-        "${CMAKE_CURRENT_LIST_DIR}/processors.txt: ${vending_processors}")
+                        "${CMAKE_CURRENT_LIST_DIR}/processors.txt: ${vending_processors}")
 endif()
 list(POP_FRONT processor_${VENDING_PROCESSOR} cross_triplet emulator)
 set(CMAKE_SYSTEM_NAME Linux)

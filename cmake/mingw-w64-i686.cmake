@@ -18,5 +18,6 @@ find_program(WINE32_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 # makes the prefix and serves both.
 set(VENDING_EMULATOR_NEEDS qemu-i386 /usr/lib/wine/wine /usr/lib/wine/wine64)
 if(NOT DEFINED CACHE{CMAKE_CROSSCOMPILING_EMULATOR})
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${QEMU_I386_EXECUTABLE}" -E WINELOADERNOEXEC=1 -R 0x81000000 -L / "${WINE32_LOADER}")
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${QEMU_I386_EXECUTABLE}" -E WINELOADERNOEXEC=1 -R 0x81000000 -L /
+                                      "${WINE32_LOADER}")
 endif()

@@ -1,6 +1,7 @@
 option(BUILD_TESTING "Build the test suite" ON)
 
 option(VENDING_WEB "With WebAssembly, make the page that plays the program in a browser" OFF)
+option(VENDING_LINT "Check every source with a formatter and a linter for its language as part of the build" OFF)
 option(VENDING_WARNINGS "Compile with the project's strict warning set" ON)
 option(VENDING_SANITIZE "Compile with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VENDING_HARDENING "Compile and link with the hardening Debian gives its packages" ON)
@@ -33,9 +34,11 @@ function(vending_add_warnings target)
         # thread calls it, and the text must be the C library's own.
         target_compile_definitions("${target}" PRIVATE _CRT_SECURE_NO_WARNINGS)
     else()
-        target_compile_options("${target}" PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-            -Wold-style-cast -Wcast-qual -Wformat=2 -Wnull-dereference -Wimplicit-fallthrough -Wnon-virtual-dtor
-            -Woverloaded-virtual -Wdouble-promotion)
+        target_compile_options(
+            "${target}"
+            PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wcast-qual
+                    -Wformat=2 -Wnull-dereference -Wimplicit-fallthrough -Wnon-virtual-dtor -Woverloaded-virtual
+                    -Wdouble-promotion)
     endif()
 endfunction()
 
@@ -138,7 +141,7 @@ endfunction()
 # build folder may lie inside the source folder.
 function(vending_map_build_paths target)
     vending_add_accepted_flags("${target}" release-compile "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
-        "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+                               "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
     if(WIN32)
         vending_add_accepted_flags("${target}" link "LINKER:--no-insert-timestamp")
     endif()

@@ -26,7 +26,9 @@ const wasi = new WASI({ version: 'preview1', args: [basename(program, '.wasm'), 
 // Each host function is wrapped in a plain one: handed to the module as they
 // are, V8's fast calls into them crash Node 20 once the program's memory has
 // grown by a few MiB.
-const host = Object.fromEntries(Object.entries(wasi.wasiImport).map(([name, call]) => [name, (...values) => call(...values)]));
+const host = Object.fromEntries(
+    Object.entries(wasi.wasiImport).map(([name, call]) => [name, (...values) => call(...values)]),
+);
 try {
     const { instance } = await WebAssembly.instantiate(await readFile(program), { wasi_snapshot_preview1: host });
     process.exitCode = wasi.start(instance);

@@ -35,8 +35,8 @@ function(vending_tools)
         set(package_${tool} "${package}" PARENT_SCOPE)
         if(tool STREQUAL "-")
             # A library, known by its package.
-            execute_process(COMMAND dpkg-query -W "-f=\${db:Status-Status}" "${package}"
-                OUTPUT_VARIABLE state ERROR_QUIET)
+            execute_process(COMMAND dpkg-query -W "-f=\${db:Status-Status}" "${package}" OUTPUT_VARIABLE state
+                            ERROR_QUIET)
             string(COMPARE EQUAL "${state}" installed tool_${tool})
         else()
             find_program(tool_${tool} "${tool}")

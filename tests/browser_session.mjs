@@ -48,16 +48,32 @@ const waitFor = (page, condition, argument) => until(() => page.run(condition, a
 const drivers = {
     // Chromium through its DevTools protocol, Firefox through WebDriver BiDi.
     async puppeteer(engine, device) {
-        const executablePath = execFileSync('sh', ['-c', `command -v ${engine.command}`]).toString().trim();
-        const browser = await require('puppeteer-core').launch({ ...engine, headless: !engine.screenReader, executablePath, timeout: 30000, protocolTimeout: 30000 });
+        const executablePath = execFileSync('sh', ['-c', `command -v ${engine.command}`])
+            .toString()
+            .trim();
+        const browser = await require('puppeteer-core').launch({
+            ...engine,
+            headless: !engine.screenReader,
+            executablePath,
+            timeout: 30000,
+            protocolTimeout: 30000,
+        });
         // Stopped, should the test end first, by this handler: puppeteer's
         // own passes over every other browser in its list, as each one it
         // kills leaves the list. A browser still starting is left to it.
-        process.on('exit', () => { try { process.kill(-browser.process().pid, 'SIGKILL'); } catch { /* closed already */ } });
+        process.on('exit', () => {
+            try {
+                process.kill(-browser.process().pid, 'SIGKILL');
+            } catch {
+                /* closed already */
+            }
+        });
         const page = await browser.newPage();
         // Firefox before 141 lacks the screen orientation override that
         // puppeteer sends with a viewport, which it sets all the same.
-        await page.setViewport(device ?? { width: 1280, height: 800 }).catch((error) => error.message.includes('setScreenOrientationOverride') || Promise.reject(error));
+        await page
+            .setViewport(device ?? { width: 1280, height: 800 })
+            .catch((error) => error.message.includes('setScreenOrientationOverride') || Promise.reject(error));
         const cdp = engine.gives.includes('input') && (await page.createCDPSession());
         return {
             open: (url) => page.goto(url, { timeout: limit }),
@@ -92,24 +108,44 @@ const drivers = {
     async webdriver(engine, device) {
         const { Builder, Key } = require('selenium-webdriver');
         // A port free on the loopback, for its service.
-        const port = await new Promise((resolve) => createServer().listen(0, '127.0.0.1', function () { resolve(this.address().port); this.close(); }));
-        const service = spawn('xvfb-run', ['-a', engine.command, `--port=${port}`], { detached: true, stdio: 'ignore' });
+        const port = await new Promise((resolve) =>
+            createServer().listen(0, '127.0.0.1', function () {
+                resolve(this.address().port);
+                this.close();
+            }),
+        );
+        const service = spawn('xvfb-run', ['-a', engine.command, `--port=${port}`], {
+            detached: true,
+            stdio: 'ignore',
+        });
         // Stopped with the page, or should a failure come first, with the test.
-        const stop = () => { try { process.kill(-service.pid); } catch { /* already stopped */ } };
+        const stop = () => {
+            try {
+                process.kill(-service.pid);
+            } catch {
+                /* already stopped */
+            }
+        };
         process.on('exit', stop);
         await until(() => fetch(`http://127.0.0.1:${port}/status`).catch(() => null), engine.command);
         const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).forBrowser('MiniBrowser').build();
-        await driver.manage().window().setRect(device ?? { width: 1280, height: 800 });
+        await driver
+            .manage()
+            .window()
+            .setRect(device ?? { width: 1280, height: 800 });
         // ArrowLeft as ARROW_LEFT, and so on; a character as it is.
         const constant = (name) => name.replace(/(?<=[a-z])(?=[A-Z])/g, '_').toUpperCase();
-        const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : Key[constant(name)] ?? name);
+        const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : (Key[constant(name)] ?? name));
         return {
             open: (url) => driver.get(url),
             run: (script, ...args) => driver.executeScript(script, ...args),
             press: ([modifier, name]) => {
                 const actions = driver.actions();
-                return (modifier ? actions.keyDown(key(modifier)).sendKeys(key(name)).keyUp(key(modifier))
-                    : actions.sendKeys(key(name))).perform();
+                return (
+                    modifier
+                        ? actions.keyDown(key(modifier)).sendKeys(key(name)).keyUp(key(modifier))
+                        : actions.sendKeys(key(name))
+                ).perform();
             },
             type: (text) => driver.actions().sendKeys(text).perform(),
             click: async (selector, twice) => {
@@ -198,14 +234,20 @@ const named = (key) => (/^\w+\+./.test(key) ? key.split(/\+(?=.)/) : [null, key]
 
 // The text a terminal in the page shows, scrollback and all: the page's own,
 // or given the bytes of a pseudo-terminal, another of the same size.
-const screenText = (bytes) => new Promise((resolve) => {
-    const { terminal } = window.vending;
-    const shown = bytes === null ? terminal : new terminal.constructor({ cols: terminal.cols, rows: terminal.rows });
-    shown.write(bytes === null ? '' : Uint8Array.from(bytes, (c) => c.charCodeAt(0)), () => {
-        const { active } = shown.buffer;
-        resolve(Array.from({ length: active.length }, (_, y) => active.getLine(y).translateToString(true)).join('\n').trimEnd());
+const screenText = (bytes) =>
+    new Promise((resolve) => {
+        const { terminal } = window.vending;
+        const shown =
+            bytes === null ? terminal : new terminal.constructor({ cols: terminal.cols, rows: terminal.rows });
+        shown.write(bytes === null ? '' : Uint8Array.from(bytes, (c) => c.charCodeAt(0)), () => {
+            const { active } = shown.buffer;
+            resolve(
+                Array.from({ length: active.length }, (_, y) => active.getLine(y).translateToString(true))
+                    .join('\n')
+                    .trimEnd(),
+            );
+        });
     });
-});
 
 // What a terminal shows for the native program given the same keys, played
 // once for each session, all at once, whatever the engine or the page's size.
@@ -243,7 +285,11 @@ async function play(page, keys, answered, listened) {
     const answers = listened ? [{ at: listened, text: await page.run(screenText, null) }] : [];
     await delay(listened ? answerTime : 0);
     for (const [index, key] of keys.entries()) {
-        const [waits, before, at] = [await page.run(() => window.vending.waits), await page.run(screenText, null), Date.now()];
+        const [waits, before, at] = [
+            await page.run(() => window.vending.waits),
+            await page.run(screenText, null),
+            Date.now(),
+        ];
         await give(page, key);
         if (answered[index]) {
             await waitFor(page, (w) => window.vending.waits > w || window.vending.exitStatus !== null, waits);
@@ -254,7 +300,12 @@ async function play(page, keys, answered, listened) {
     // Each session ends the program.
     await waitFor(page, () => window.vending.exitStatus !== null);
     const end = { at: answers.at(-1)?.at, text: await page.run(() => document.getElementById('status').textContent) };
-    return { text: await page.run(screenText, null), status: await page.run(() => window.vending.exitStatus), answers, end };
+    return {
+        text: await page.run(screenText, null),
+        status: await page.run(() => window.vending.exitStatus),
+        answers,
+        end,
+    };
 }
 
 // Orca, the screen reader, started for the test on its display and session
@@ -268,10 +319,28 @@ async function startScreenReader() {
     process.on('exit', () => orca.kill('SIGKILL'));
     const call = async (...args) => (await promisify(execFile)('gdbus', ['call', ...args])).stdout;
     const events = async () => {
-        const [, bus] = /'([^']*)'/.exec(await call('--session', '-d', 'org.a11y.Bus', '-o', '/org/a11y/bus', '-m', 'org.a11y.Bus.GetAddress'));
-        return call('--address', bus, '-d', 'org.a11y.atspi.Registry', '-o', '/org/a11y/atspi/registry', '-m', 'org.a11y.atspi.Registry.GetRegisteredEvents');
+        const [, bus] = /'([^']*)'/.exec(
+            await call('--session', '-d', 'org.a11y.Bus', '-o', '/org/a11y/bus', '-m', 'org.a11y.Bus.GetAddress'),
+        );
+        return call(
+            '--address',
+            bus,
+            '-d',
+            'org.a11y.atspi.Registry',
+            '-o',
+            '/org/a11y/atspi/registry',
+            '-m',
+            'org.a11y.atspi.Registry.GetRegisteredEvents',
+        );
     };
-    await until(() => events().then((listened) => listened.includes('Object:TextChanged:Insert'), () => false), 'Orca to listen');
+    await until(
+        () =>
+            events().then(
+                (listened) => listened.includes('Object:TextChanged:Insert'),
+                () => false,
+            ),
+        'Orca to listen',
+    );
     return async () => {
         orca.kill('SIGTERM');
         await until(() => orca.exitCode !== null || orca.signalCode !== null, 'Orca to end');
@@ -285,22 +354,35 @@ let stopScreenReader = null;
 // maybe after the next key): its log gives each utterance in a line of its
 // own, with its time of day.
 function checkSpoken(said, mode, { answers, end }) {
-    const spoken = [...said.matchAll(/^(\d\d):(\d\d):(\d\d)\.(\d{3})\d* - SPEECH OUTPUT: '(.*?)' ?(?:\{|$)/gm)]
-        .map(([, hour, minute, second, ms, said]) => ({ at: new Date().setHours(hour, minute, second, ms), said }));
-    const heard = [...answers.filter(({ text }) => text.trim()), end]
-        .map(({ text, at }) => [text, spoken.filter((u) => u.at >= at && u.said === text.replace(/\s+/g, ' ').trim()).map((u) => u.at)]);
+    const spoken = [...said.matchAll(/^(\d\d):(\d\d):(\d\d)\.(\d{3})\d* - SPEECH OUTPUT: '(.*?)' ?(?:\{|$)/gm)].map(
+        ([, hour, minute, second, ms, said]) => ({ at: new Date().setHours(hour, minute, second, ms), said }),
+    );
+    const heard = [...answers.filter(({ text }) => text.trim()), end].map(({ text, at }) => [
+        text,
+        spoken.filter((u) => u.at >= at && u.said === text.replace(/\s+/g, ' ').trim()).map((u) => u.at),
+    ]);
     const unheard = heard.filter(([, times], i) => times.length !== 1 || times[0] < (heard[i - 1]?.[1][0] ?? 0));
-    (unheard.length ? fail : console.log)(`${mode}: Orca spoke each answer and the end once, whole and in order${unheard.map(([text]) => `, but not: ${text}`).join('')}`);
+    (unheard.length ? fail : console.log)(
+        `${mode}: Orca spoke each answer and the end once, whole and in order${unheard.map(([text]) => `, but not: ${text}`).join('')}`,
+    );
 }
 
 // The accessibility rules of axe-core that the page breaks, as it is now,
 // once a screen reader can find the dialogue: the terminal's rows stand in
 // xterm.js's accessibility tree, and every screen here shows the menu.
 async function audit(page, mode) {
-    await waitFor(page, () => document.querySelector('.xterm-accessibility-tree')?.textContent.includes('1 - Water $0.50'));
+    await waitFor(page, () =>
+        document.querySelector('.xterm-accessibility-tree')?.textContent.includes('1 - Water $0.50'),
+    );
     await page.run(axeSource);
-    const broken = await page.run(async () => (await window.axe.run(document)).violations.map((v) => `${v.id} (${v.help}: ${v.nodes.map((n) => n.target).join(', ')})`));
-    (broken.length ? fail : console.log)(`${mode}: the dialogue in the accessibility tree; axe-core finds ${broken.length} accessibility rules broken ${broken.join(', ')}`);
+    const broken = await page.run(async () =>
+        (await window.axe.run(document)).violations.map(
+            (v) => `${v.id} (${v.help}: ${v.nodes.map((n) => n.target).join(', ')})`,
+        ),
+    );
+    (broken.length ? fail : console.log)(
+        `${mode}: the dialogue in the accessibility tree; axe-core finds ${broken.length} accessibility rules broken ${broken.join(', ')}`,
+    );
 }
 
 // Run in the page before its script: holds the program's compile back for a
@@ -312,9 +394,12 @@ const holdCompile = () => {
 
 // Run in the page, before its script where the driver can: notes each error
 // that nothing caught.
-const watchErrors = () => ['error', 'unhandledrejection'].forEach((type) =>
-    addEventListener(type, (event) => (window.pageErrors ??= []).push(`${event.message ?? event.reason}`)));
-const errorsAndRequests = (page) => page.run(() => [window.pageErrors ?? [], performance.getEntriesByType('resource').map((entry) => entry.name)]);
+const watchErrors = () =>
+    ['error', 'unhandledrejection'].forEach((type) =>
+        addEventListener(type, (event) => (window.pageErrors ??= []).push(`${event.message ?? event.reason}`)),
+    );
+const errorsAndRequests = (page) =>
+    page.run(() => [window.pageErrors ?? [], performance.getEntriesByType('resource').map((entry) => entry.name)]);
 
 async function playAll(engine, url, folder, mode, device) {
     const page = await drivers[engine.driver](engine, device);
@@ -329,8 +414,9 @@ async function playAll(engine, url, folder, mode, device) {
         await audit(page, mode);
         // On a phone, the sessions of its ways of entering text; with a
         // screen reader, those for it.
-        const played = [...sessions.entries()].filter(([, { keys, spoken }]) => (stopScreenReader ? spoken
-            : !device || keys.some((key) => ways.test(key))));
+        const played = [...sessions.entries()].filter(([, { keys, spoken }]) =>
+            stopScreenReader ? spoken : !device || keys.some((key) => ways.test(key)),
+        );
         const heard = [];
         for (const [index, { name, keys, held }] of played) {
             const lacking = needs(keys, held).filter((need) => !engine.gives.includes(need));
@@ -360,8 +446,11 @@ async function playAll(engine, url, folder, mode, device) {
             const shown = await play(page, keys, native.answers, listened);
             const expected = { text: await page.run(screenText, native.screen), status: native.status };
             const same = shown.text === expected.text && shown.status === expected.status;
-            (same ? console.log : fail)(same ? `${mode}, ${name}: as at a terminal, status ${shown.status}`
-                : `${mode}, ${name}: the page showed (status ${shown.status})\n${shown.text}\nwhere a terminal shows (status ${expected.status})\n${expected.text}`);
+            (same ? console.log : fail)(
+                same
+                    ? `${mode}, ${name}: as at a terminal, status ${shown.status}`
+                    : `${mode}, ${name}: the page showed (status ${shown.status})\n${shown.text}\nwhere a terminal shows (status ${expected.status})\n${expected.text}`,
+            );
             heard.push([`${mode}, ${name}`, shown]);
             await (index === 2 && !device && page.screenshot(screenshot));
         }
@@ -372,14 +461,17 @@ async function playAll(engine, url, folder, mode, device) {
         await audit(page, `${mode}, after the sessions`);
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
-        (errors.length || outside.length ? fail : console.log)(`${mode}: errors in the page: ${errors.join('; ') || 'none'}; asked for outside its folder: ${outside.join(' ') || 'nothing'}`);
+        (errors.length || outside.length ? fail : console.log)(
+            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; asked for outside its folder: ${outside.join(' ') || 'nothing'}`,
+        );
         if (page.preload) {
             await page.preload(() => delete window.WebAssembly);
             await page.open(url);
             await waitFor(page, () => document.getElementById('status').textContent.includes('WebAssembly'));
             const [said, [errors]] = [await page.run(screenText, null), await errorsAndRequests(page)];
             (said.includes('WebAssembly') && !errors.length ? console.log : fail)(
-                `${mode}, without WebAssembly: the page says\n${said}\nerrors in the page: ${errors.join('; ') || 'none'}`);
+                `${mode}, without WebAssembly: the page says\n${said}\nerrors in the page: ${errors.join('; ') || 'none'}`,
+            );
         }
     } finally {
         await page.close();
@@ -391,7 +483,9 @@ const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     try {
         // Nothing outside the page's own folder, which readFile refuses.
-        const body = await readFile(path.startsWith('/vending/') ? join(pageDir, path.slice('/vending/'.length) || 'index.html') : '');
+        const body = await readFile(
+            path.startsWith('/vending/') ? join(pageDir, path.slice('/vending/'.length) || 'index.html') : '',
+        );
         const type = { html: 'text/html', js: 'text/javascript', css: 'text/css' }[path.split('.').pop()];
         response.writeHead(200, type ? { 'Content-Type': type } : {}).end(body);
     } catch {
@@ -406,7 +500,10 @@ const started = Date.now();
 // A wait that no limit above covers (a browser that never answers, say) ends
 // the test well before ctest would, saying so; the lines printed until then
 // tell where it stopped.
-setTimeout(() => { fail('the browser test had not ended after 240 s'); process.exit(); }, 240000).unref();
+setTimeout(() => {
+    fail('the browser test had not ended after 240 s');
+    process.exit();
+}, 240000).unref();
 const engine = engines.find(({ name }) => name === engineName);
 try {
     stopScreenReader = engine.screenReader && (await startScreenReader());

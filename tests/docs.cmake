@@ -43,7 +43,7 @@ string(JSON lock_version GET "${lock}" version)
 string(JSON locked_version GET "${lock}" packages "" version)
 if(NOT "${package_version} ${lock_version} ${locked_version}" STREQUAL "${VERSION} ${VERSION} ${VERSION}")
     string(CONCAT versions "web/package.json and its lock give ${package_version}, ${lock_version} and "
-        "${locked_version}, where the version is ${VERSION}")
+                  "${locked_version}, where the version is ${VERSION}")
     list(APPEND wrong "${versions}")
 endif()
 

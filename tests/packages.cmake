@@ -92,5 +92,6 @@ if(CASES)
         endif()
     endforeach()
     run(session "${CMAKE_COMMAND}" "-DPROGRAM=${program}" "-DINPUT=${CASES}/each-drink.in" -DOUTPUT=file
-        "-DEXPECTED=${CASES}/each-drink" -DSTATUS=0 "-DWORK=${WORK}/session" -P "${CMAKE_CURRENT_LIST_DIR}/run_case.cmake")
+        "-DEXPECTED=${CASES}/each-drink" -DSTATUS=0 "-DWORK=${WORK}/session" -P
+        "${CMAKE_CURRENT_LIST_DIR}/run_case.cmake")
 endif()

@@ -24,7 +24,10 @@ for clone in one another-clone; do
                     mount --bind "$1" "$(readlink -f "$(command -v "$compiler")")"; done
                 ! VENDING_PROCESSOR=$3 cmake --preset static-cross && ! cmake --preset mingw64' sh "$work/missing" \
                 "$triplet" "$processor" >/dev/null 2>&1 ||
-                { echo "a cross build configured without its compiler" >&2; exit 1; }
+                {
+                    echo "a cross build configured without its compiler" >&2
+                    exit 1
+                }
         fi
         cmake -P cmake/release.cmake >/dev/null
     )

@@ -62,7 +62,7 @@ endif()
 set(command sh -c "${feed}(${limit}exec \"\$@\"${closing})" "${script}" ${command})
 
 execute_process(COMMAND ${command} INPUT_FILE "${input_file}" OUTPUT_FILE "${actual_out}" ERROR_FILE "${actual_err}"
-    RESULT_VARIABLE status TIMEOUT 120)
+                RESULT_VARIABLE status TIMEOUT 120)
 
 if(DEFINED ENV{VENDING_BLESS})
     if(CRLF OR NOT EXACT_REASONS)
@@ -78,7 +78,8 @@ if(DEFINED ENV{VENDING_BLESS})
         execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${actual_err}" "${EXPECTED}.err")
     endif()
     if(NOT status STREQUAL STATUS)
-        message(FATAL_ERROR "Wrote the expected files of ${EXPECTED}, but the row says exit status ${STATUS}, and the program gave ${status}")
+        message(FATAL_ERROR "Wrote the expected files of ${EXPECTED}, but the row says exit status ${STATUS}, "
+                            "and the program gave ${status}")
     endif()
     message("Wrote the expected files of ${EXPECTED}; the exit status was ${status}, as the row says")
     return()

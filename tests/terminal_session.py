@@ -108,7 +108,9 @@ def typed(line, text):
 def play_keys(command, keys):
     # Gives what the terminal showed, the exit status and which keys the
     # program answered.
-    settled = lambda answer: session.quiet and (session.status is not None or not answer or session.seen.endswith(ANSWERED))
+    def settled(answer):
+        return session.quiet and (session.status is not None or not answer or session.seen.endswith(ANSWERED))
+
     session, answers = None, []
     for key in ["New wallet"] + keys:
         if key.startswith("New wallet"):
@@ -141,9 +143,13 @@ def play_sessions(command, hang_up):
         for session in json.load(sessions):
             expected, status = "\r\n".join(session["screen"]), session["status"]
             screen, shown_status, _ = play_keys(command, session["keys"])
-            difference = "".join(difflib.unified_diff(expected.splitlines(True), screen.splitlines(True), "expected", "shown"))
-            check((screen, shown_status) == (expected, status),
-                  f"{session['name']}: status {shown_status}, expected {status}; the screen differs:\n{difference}")
+            difference = "".join(
+                difflib.unified_diff(expected.splitlines(True), screen.splitlines(True), "expected", "shown")
+            )
+            check(
+                (screen, shown_status) == (expected, status),
+                f"{session['name']}: status {shown_status}, expected {status}; the screen differs:\n{difference}",
+            )
     if not hang_up:
         return
     # The terminal goes away while a long script is answered: the answer that
@@ -161,8 +167,10 @@ def play_sessions(command, hang_up):
         session.fd = None
         status = session.exit_status()
     report = os.read(errors, 4096).decode()
-    check((status, report) == (1, "vending: write error: Input/output error\n"),
-          f"a hang-up gave status {status} and {report!r}")
+    check(
+        (status, report) == (1, "vending: write error: Input/output error\n"),
+        f"a hang-up gave status {status} and {report!r}",
+    )
 
 
 # The program comes last, after whatever runs it (an emulator).
@@ -171,4 +179,4 @@ if sys.argv[1] == "--keys":
     json.dump({"screen": screen, "status": status, "answers": answers}, sys.stdout)
 else:
     hang_up = sys.argv[1] != "--no-hang-up"
-    play_sessions(sys.argv[1 if hang_up else 2:], hang_up)
+    play_sessions(sys.argv[1 if hang_up else 2 :], hang_up)

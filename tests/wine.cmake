@@ -18,16 +18,20 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     find_program(WINESERVER_EXECUTABLE wineserver PATHS /usr/lib/wine)
     # No offer to install .NET or a browser engine while the prefix is made.
     set(wine_environment "WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine" WINEDEBUG=-all
-        "WINEDLLOVERRIDES=mscoree,mshtml=d")
+                         "WINEDLLOVERRIDES=mscoree,mshtml=d")
     set(wine32_dlls "")
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        find_path(WINE32_DLLS kernel32.dll PATHS /usr/lib/i386-linux-gnu/wine/i386-windows NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+        find_path(WINE32_DLLS kernel32.dll PATHS /usr/lib/i386-linux-gnu/wine/i386-windows NO_DEFAULT_PATH
+                                                                                           NO_CMAKE_FIND_ROOT_PATH)
         set(wine32_dlls "-DWINE32_DLLS=${WINE32_DLLS}")
     endif()
     foreach(action IN ITEMS start stop)
-        add_test_needing("wine.${action}" NEEDS ${emulator_needs} COMMAND "${CMAKE_COMMAND}" "-DACTION=${action}"
-            "-DWINE=${WINE_EXECUTABLE}" "-DWINESERVER=${WINESERVER_EXECUTABLE}" ${wine32_dlls}
-            "-DLOG=${CMAKE_CURRENT_BINARY_DIR}/wine.log" -P "${CMAKE_CURRENT_LIST_FILE}")
+        add_test_needing(
+            "wine.${action}"
+            NEEDS ${emulator_needs}
+            COMMAND "${CMAKE_COMMAND}" "-DACTION=${action}" "-DWINE=${WINE_EXECUTABLE}"
+                    "-DWINESERVER=${WINESERVER_EXECUTABLE}" ${wine32_dlls} "-DLOG=${CMAKE_CURRENT_BINARY_DIR}/wine.log"
+                    -P "${CMAKE_CURRENT_LIST_FILE}")
     endforeach()
     set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
     set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
@@ -45,8 +49,8 @@ endif()
 # Wine's helper processes outlive the command that starts them; they write to
 # a file, never to the pipes ctest waits on.
 execute_process(COMMAND "${WINESERVER}" --persistent OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.server")
-execute_process(COMMAND "${WINE}" wineboot --init OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.boot"
-    RESULT_VARIABLE failed TIMEOUT 240)
+execute_process(COMMAND "${WINE}" wineboot --init OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.boot" RESULT_VARIABLE failed
+                TIMEOUT 240)
 if(failed)
     file(READ "${LOG}.boot" log)
     message(FATAL_ERROR "Wine could not make its prefix:\n${log}")

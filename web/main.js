@@ -41,8 +41,8 @@ const inputKeys = {
 // echoctl has it, and erased as the two characters it shows; a tab is echoed
 // as it is.
 const isControl = (character) => character < ' ' || character === '\x7f';
-const echoOf = (character) => (isControl(character) && character !== '\t'
-    ? `^${String.fromCharCode(character.charCodeAt(0) ^ 0x40)}` : character);
+const echoOf = (character) =>
+    isControl(character) && character !== '\t' ? `^${String.fromCharCode(character.charCodeAt(0) ^ 0x40)}` : character;
 
 // On a phone, a smaller font keeps the prompt on one line.
 const fontSize = matchMedia('(max-width: 36rem)').matches ? 10 : 15;
@@ -261,7 +261,8 @@ class Run {
     }
 }
 
-const programModule = globalThis.WebAssembly ? WebAssembly.compile(programBytes)
+const programModule = globalThis.WebAssembly
+    ? WebAssembly.compile(programBytes)
     : Promise.reject(new Error('This browser has no WebAssembly'));
 // Told where it is awaited.
 programModule.catch(() => {});
@@ -275,7 +276,7 @@ let keyTaken = false;
 terminal.onData((data) => current?.type(data));
 terminal.onKey(({ key, domEvent }) => {
     keyTaken = true;
-    if (/^[\t\x1b]/.test(key)) {
+    if (key === '\t' || key.startsWith('\x1b')) {
         domEvent.preventDefault();
     }
 });
@@ -297,27 +298,33 @@ terminal.attachCustomKeyEventHandler((event) => event.keyCode !== 229 && !pasteK
 // inserts nothing, and xterm.js, which would take it a second time, is not
 // told.
 const asTyped = (text) => text.replace(/\r?\n/g, '\r');
-terminal.element.addEventListener('paste', (event) => {
-    event.stopPropagation();
-    if (event.clipboardData) {
-        event.preventDefault();
-        current?.type(asTyped(event.clipboardData.getData('text/plain')));
-    }
-}, true);
+terminal.element.addEventListener(
+    'paste',
+    (event) => {
+        event.stopPropagation();
+        if (event.clipboardData) {
+            event.preventDefault();
+            current?.type(asTyped(event.clipboardData.getData('text/plain')));
+        }
+    },
+    true,
+);
 terminal.textarea.addEventListener('beforeinput', (event) => {
     if (keyTaken || event.isComposing || event.inputType.includes('Composition')) {
         return;
     }
-    const inserted = /^insert(Text|FromPaste|FromDrop)$/.test(event.inputType)
-        && (event.data ?? event.dataTransfer?.getData('text/plain'));
+    const inserted =
+        /^insert(Text|FromPaste|FromDrop)$/.test(event.inputType) &&
+        (event.data ?? event.dataTransfer?.getData('text/plain'));
     current?.type(inputKeys[event.inputType] ?? asTyped(inserted || ''));
 });
 
 // A browser without WebAssembly, or with it turned off, cannot play, and
 // says so rather than leave the page blank.
 function cannotPlay(error) {
-    const why = 'vending cannot play in this browser: it runs as WebAssembly, which this browser lacks or has turned '
-        + "off (as iPhone's Lockdown Mode, Tor Browser's safer security levels and some managed browsers do).";
+    const why =
+        'vending cannot play in this browser: it runs as WebAssembly, which this browser lacks or has turned ' +
+        "off (as iPhone's Lockdown Mode, Tor Browser's safer security levels and some managed browsers do).";
     status.textContent = `${why} ${error.message}.`;
     show(`${why}\r\n${error.message}.\r\n`);
 }

@@ -1,0 +1,65 @@
+# The lint preset's checks of every language the project writes, a formatter
+# (in check mode) and a linter for each, run by every build, which a finding
+# fails. They read their settings from the files at the top of the sources
+# (.clang-format, .prettierrc.json, eslint.config.mjs, pyproject.toml,
+# .flake8, .cmake-format.yaml, .editorconfig for shfmt), and check the files
+# that git has, each language by its names.
+include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
+vending_tools(lint)
+if(vending_missing)
+    list(JOIN vending_missing " " missing)
+    message(FATAL_ERROR "The lint preset needs Debian's ${missing}: install them, then configure again")
+endif()
+
+# The JavaScript formatter and linter come from npm, pinned in the page's lock.
+set(npm_folder "${PROJECT_BINARY_DIR}/lint-npm")
+foreach(file IN ITEMS package.json package-lock.json)
+    configure_file("web/${file}" "${npm_folder}/${file}" COPYONLY)
+endforeach()
+add_custom_command(
+    OUTPUT "${npm_folder}/node_modules/.package-lock.json"
+    COMMAND "${tool_npm}" ci --no-audit --no-fund --loglevel=error
+    DEPENDS "${npm_folder}/package.json" "${npm_folder}/package-lock.json"
+    WORKING_DIRECTORY "${npm_folder}"
+    COMMENT "Installing the JavaScript formatter and linter")
+set(modules "${npm_folder}/node_modules")
+
+# Sets FILES to the sources of git that match the PATTERNS.
+function(sources files)
+    execute_process(COMMAND git ls-files -- ${ARGN} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                    OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^\n]+" listed "${listed}")
+    set(${files} "${listed}" PARENT_SCOPE)
+endfunction()
+sources(cpp "*.cpp" "*.hpp")
+sources(javascript "*.js" "*.mjs")
+sources(python "*.py")
+sources(cmake "*.cmake" "CMakeLists.txt" "*/CMakeLists.txt")
+# Not the scripts that print a transcript's input, which are its data.
+sources(shell "*.sh" ".ci/*" ":!tests/transcripts/*")
+
+# Adds the check NAME, which runs each COMMAND, a list of its own.
+function(add_lint name)
+    set(commands "")
+    foreach(command IN LISTS ARGN)
+        list(APPEND commands COMMAND ${${command}})
+    endforeach()
+    add_custom_target("lint-${name}" ALL ${commands} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM)
+endfunction()
+set(clang_format "${tool_clang-format}" --dry-run --Werror ${cpp})
+set(prettier "${tool_node}" "${modules}/prettier/bin/prettier.cjs" --check --log-level=warn ${javascript})
+set(eslint "${CMAKE_COMMAND}" -E env "VENDING_NODE_MODULES=${modules}" "${tool_node}" "${modules}/eslint/bin/eslint.js"
+           --max-warnings=0 ${javascript})
+set(black "${tool_black}" --check --quiet ${python})
+set(flake8 "${tool_flake8}" ${python})
+set(cmake_format "${tool_cmake-format}" --check ${cmake})
+set(cmake_lint "${tool_cmake-lint}" --suppress-decorations ${cmake})
+set(shfmt "${tool_shfmt}" -d ${shell})
+set(shellcheck "${tool_shellcheck}" ${shell})
+add_lint(cpp clang_format)
+add_lint(javascript prettier eslint)
+add_lint(python black flake8)
+add_lint(cmake cmake_format cmake_lint)
+add_lint(shell shfmt shellcheck)
+add_custom_target(lint-npm DEPENDS "${modules}/.package-lock.json")
+add_dependencies(lint-javascript lint-npm)
