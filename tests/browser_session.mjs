@@ -363,7 +363,8 @@ function checkSpoken(said, mode, { answers, end }) {
     ]);
     const unheard = heard.filter(([, times], i) => times.length !== 1 || times[0] < (heard[i - 1]?.[1][0] ?? 0));
     (unheard.length ? fail : console.log)(
-        `${mode}: Orca spoke each answer and the end once, whole and in order${unheard.map(([text]) => `, but not: ${text}`).join('')}`,
+        `${mode}: Orca spoke each answer and the end once, whole and in order` +
+            unheard.map(([text]) => `, but not: ${text}`).join(''),
     );
 }
 
@@ -381,7 +382,8 @@ async function audit(page, mode) {
         ),
     );
     (broken.length ? fail : console.log)(
-        `${mode}: the dialogue in the accessibility tree; axe-core finds ${broken.length} accessibility rules broken ${broken.join(', ')}`,
+        `${mode}: the dialogue in the accessibility tree; axe-core finds ${broken.length} accessibility rules broken ` +
+            broken.join(', '),
     );
 }
 
@@ -446,14 +448,15 @@ async function playAll(engine, url, folder, mode, device) {
             const shown = await play(page, keys, native.answers, listened);
             const expected = { text: await page.run(screenText, native.screen), status: native.status };
             const same = shown.text === expected.text && shown.status === expected.status;
+            const showed = `the page showed (status ${shown.status})\n${shown.text}`;
+            const shows = `where a terminal shows (status ${expected.status})\n${expected.text}`;
             (same ? console.log : fail)(
-                same
-                    ? `${mode}, ${name}: as at a terminal, status ${shown.status}`
-                    : `${mode}, ${name}: the page showed (status ${shown.status})\n${shown.text}\nwhere a terminal shows (status ${expected.status})\n${expected.text}`,
+                `${mode}, ${name}: ${same ? `as at a terminal, status ${shown.status}` : `${showed}\n${shows}`}`,
             );
             heard.push([`${mode}, ${name}`, shown]);
-            await (index === 2 && !device && page.screenshot(screenshot));
         }
+        // The last session's screen, to look at.
+        await (device || page.screenshot(screenshot));
         if (stopScreenReader) {
             const said = await stopScreenReader();
             heard.forEach(([session, shown]) => checkSpoken(said, session, shown));
@@ -462,7 +465,8 @@ async function playAll(engine, url, folder, mode, device) {
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
         (errors.length || outside.length ? fail : console.log)(
-            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; asked for outside its folder: ${outside.join(' ') || 'nothing'}`,
+            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; ` +
+                `asked for outside its folder: ${outside.join(' ') || 'nothing'}`,
         );
         if (page.preload) {
             await page.preload(() => delete window.WebAssembly);
@@ -470,7 +474,8 @@ async function playAll(engine, url, folder, mode, device) {
             await waitFor(page, () => document.getElementById('status').textContent.includes('WebAssembly'));
             const [said, [errors]] = [await page.run(screenText, null), await errorsAndRequests(page)];
             (said.includes('WebAssembly') && !errors.length ? console.log : fail)(
-                `${mode}, without WebAssembly: the page says\n${said}\nerrors in the page: ${errors.join('; ') || 'none'}`,
+                `${mode}, without WebAssembly: the page says\n${said}\n` +
+                    `errors in the page: ${errors.join('; ') || 'none'}`,
             );
         }
     } finally {

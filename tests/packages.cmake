@@ -1,9 +1,9 @@
 # Builds the packages of the build folder BUILD with cpack, in the scratch
-# folder WORK, and checks them the way the systems they are for would.
+# folder WORK, and checks what they hold, as the settings below say.
 #   LINTIAN   given, lintian must pass the Debian package, and nothing else
 #             is checked
 #   FILES     the one archive (a ZIP or a tarball) must hold these, and each
-#             of TEXTS have CR LF line ends
+#             of TEXTS have CR LF line ends (nothing more of a ZIP is checked)
 #   PROGRAM   given, a path in the archive: `file` (FILE_TOOL) must call it
 #             stripped and static, a static PIE where PIE is true, and
 #             READELF show it needs no loader or library; a PIE must have
@@ -83,7 +83,9 @@ if(CASES)
     if(NOT copyright MATCHES "\nCopyright: 2026 the vending authors\nLicense: Expat\n.*\n Permission is hereby granted")
         message(FATAL_ERROR "the copyright file does not carry the licence:\n${copyright}")
     endif()
-    # Each of Debian's hardening features leaves its mark in the program.
+    # The marks that Debian's hardening leaves in the program: a PIE, read-only
+    # relocations bound at start-up, the stack protector. _FORTIFY_SOURCE
+    # leaves none, as the program calls nothing that it fortifies.
     set(program "${root}/usr/games/vending")
     run(elf "${READELF}" --file-header --program-headers --dynamic --dyn-syms --wide "${program}")
     foreach(feature "Type: +DYN" "Flags: [A-Z ]*PIE" "GNU_RELRO" "BIND_NOW" "__stack_chk_fail")
