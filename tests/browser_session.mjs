@@ -276,7 +276,7 @@ async function give(page, key) {
 }
 
 // Types the keys, each once the page has settled: a key that gives the
-// program a line, or a signal, at a terminal (as ANSWERED has it) is answered
+// program a line, or a signal, at a terminal (as ANSWERED says) is answered
 // when the program waits again or has ended. Where a screen reader listens,
 // gives it time to speak each answer (a key pressed while it speaks cuts it
 // short, as it would for a person), and notes the answers, the first screen

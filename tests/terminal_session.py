@@ -14,7 +14,7 @@
 # wallet twice") starts the program afresh, and prints as JSON what the
 # terminal showed since (its bytes as code points 0 to 255), the exit status
 # as a shell gives it, and for each key whether the program was given a line
-# to answer.
+# to answer, or a signal that ends it.
 import difflib
 import json
 import os
@@ -107,7 +107,7 @@ def typed(line, text):
 
 def play_keys(command, keys):
     # Gives what the terminal showed, the exit status and which keys the
-    # program answered.
+    # program answered or ended on.
     def settled(answer):
         return session.quiet and (session.status is not None or not answer or session.seen.endswith(ANSWERED))
 
@@ -133,7 +133,7 @@ def play_keys(command, keys):
             session.read_until(lambda: session.quiet, f"the echo of {key!r}")
             os.kill(session.pid, signal.SIGCONT)
         line, answered, ends = typed(line, text)
-        answers.append(answered)
+        answers.append(answered or ends)
         session.read_until(lambda: settled(answered) and (not ends or session.status is not None), key)
     return session.seen, session.exit_status(), answers[1:]
 
