@@ -3,7 +3,9 @@
 #   LINTIAN   given, lintian must pass the Debian package, and nothing else
 #             is checked
 #   FILES     the one archive (a ZIP or a tarball) must hold these, and each
-#             of TEXTS have CR LF line ends (nothing more of a ZIP is checked)
+#             of TEXTS have CR LF line ends
+#   WINDOWS_PROGRAM  given, a path in a ZIP: that program must import only
+#             DLLs of Windows' own, as OBJDUMP lists them
 #   PROGRAM   given, a path in the archive: `file` (FILE_TOOL) must call it
 #             stripped and static, a static PIE where PIE is true, and
 #             READELF show it needs no loader or library; a PIE must have
@@ -55,6 +57,17 @@ foreach(text IN LISTS TEXTS)
         message(FATAL_ERROR "${text} has a line end without CR")
     endif()
 endforeach()
+
+if(WINDOWS_PROGRAM)
+    run(imports "${OBJDUMP}" --private-headers "${folder}/${WINDOWS_PROGRAM}")
+    string(REGEX MATCHALL "DLL Name: [^\n]+" dlls "${imports}")
+    string(TOLOWER "${dlls}" lower)
+    list(FILTER lower EXCLUDE REGEX
+         "^dll name: (kernel32|msvcrt|ntdll|advapi32|user32|ucrtbase|api-ms-win-[^ ]+)\\.dll$")
+    if(NOT dlls OR lower)
+        message(FATAL_ERROR "${WINDOWS_PROGRAM} imports what Windows does not have: ${lower} (of ${dlls})")
+    endif()
+endif()
 
 if(PROGRAM)
     # A static PIE has a dynamic section of its own, for its relocations.

@@ -1,0 +1,129 @@
+# What a program bundles of others' work, read from the map of its link.
+#   Included: vending_add_notices(TARGET) has the static, Windows and
+#   WebAssembly programs' link write its map and, after it, this script
+#   write their notices into the build folder's third-party/.
+#   Run with -P by that step: MAP, the map; OUT, the folder; VERSION.
+# Each archive member and object that gave the program code, but our own,
+# belongs to a Debian package (dpkg -S), built from a source package
+# (dpkg-query) that licences.txt beside this file must name. OUT gets
+# THIRD-PARTY, which lists each component with its version, licence and
+# source, the copyright file of each package, and the LGPL's text where a
+# component is under it. An input that no package holds, or a source package
+# that the table lacks, fails the build, naming it.
+function(vending_add_notices target)
+    if(VENDING_KIND STREQUAL unix)
+        return()
+    endif()
+    set(map "${PROJECT_BINARY_DIR}/${target}.map")
+    target_link_options("${target}" PRIVATE "LINKER:--Map=${map}")
+    add_custom_command(
+        TARGET "${target}" POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DMAP=${map}" "-DOUT=${PROJECT_BINARY_DIR}/third-party"
+                "-DVERSION=${PROJECT_VERSION}" -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}" VERBATIM)
+endfunction()
+if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    return()
+endif()
+
+# Archive members stand as "archive.a(member.o)", objects as they are; ours
+# are named relative to the build folder.
+file(READ "${MAP}" map)
+string(REGEX MATCHALL "[^ \t\n()]+\\.(a\\(|o[ \t\n])" inputs "${map}")
+list(FILTER inputs INCLUDE REGEX "^/")
+list(TRANSFORM inputs REPLACE "[( \t\n]$" "")
+set(paths "")
+foreach(input IN LISTS inputs)
+    get_filename_component(path "${input}" REALPATH)
+    list(APPEND paths "${path}")
+endforeach()
+list(REMOVE_DUPLICATES paths)
+execute_process(COMMAND dpkg -S ${paths} OUTPUT_VARIABLE owners ERROR_QUIET)
+string(REGEX MATCHALL "[^\n]+" owners "${owners}")
+set(owned "")
+set(owned_by "")
+foreach(owner IN LISTS owners)
+    string(REGEX MATCH "^([^:, ]+)[^ ]* (/.*)$" owner "${owner}")
+    list(APPEND owned "${CMAKE_MATCH_2}")
+    list(APPEND owned_by "${CMAKE_MATCH_1}")
+endforeach()
+set(packages "")
+foreach(path IN LISTS paths)
+    list(FIND owned "${path}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${path}, which the program was linked with, belongs to no Debian package")
+    endif()
+    list(GET owned_by ${at} package)
+    list(APPEND packages "${package}")
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/licences.txt" table REGEX "^[^#]")
+file(REMOVE_RECURSE "${OUT}")
+set(rows "")
+set(lgpl "")
+foreach(package IN LISTS packages)
+    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}\n\${Built-Using}" "${package}"
+                    OUTPUT_VARIABLE fields)
+    string(REGEX MATCH "^([^ ]+) ([^\n]+)\n(.*)" fields "${fields}")
+    set(source "${CMAKE_MATCH_1}")
+    set(version "${CMAKE_MATCH_2}")
+    # The component and its version: the source package's own, or that of
+    # the package whose source it was built from.
+    string(REGEX MATCHALL "[^ ,(]+ \\(= [^)]+\\)" built_using "${CMAKE_MATCH_3}")
+    set(licence "")
+    foreach(row IN LISTS table)
+        string(REGEX MATCH "^([^ ]+) +([^ ]+) +(.+)$" row "${row}")
+        set(row_licence "${CMAKE_MATCH_3}")
+        set(row_component "${CMAKE_MATCH_2}")
+        if(source MATCHES "^(${CMAKE_MATCH_1})$")
+            set(component_pattern "${row_component}")
+            set(licence "${row_licence}")
+            break()
+        endif()
+    endforeach()
+    if(NOT licence)
+        message(
+            FATAL_ERROR
+                "The program bundles code of Debian's source package ${source} (through ${package}), "
+                "which ${CMAKE_CURRENT_LIST_DIR}/licences.txt does not name: add its row once what "
+                "its licence asks is done")
+    endif()
+    set(component "${source}")
+    foreach(used IN LISTS built_using)
+        if(used MATCHES "^(${component_pattern}) \\(= (.+)\\)$")
+            set(component "${CMAKE_MATCH_1}")
+            set(version "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    get_filename_component(copyright "/usr/share/doc/${package}/copyright" REALPATH)
+    configure_file("${copyright}" "${OUT}/${package}.copyright" COPYONLY)
+    list(APPEND rows "${component} ${version}: ${licence}")
+    if(licence MATCHES "^LGPL-2.1")
+        configure_file(/usr/share/common-licenses/LGPL-2.1 "${OUT}/LGPL-2.1" COPYONLY)
+        list(APPEND lgpl "${component} ${version}")
+    endif()
+endforeach()
+
+list(REMOVE_DUPLICATES rows)
+list(JOIN rows "\n" rows)
+list(REMOVE_DUPLICATES lgpl)
+list(JOIN packages ".copyright, " copyrights)
+set(text
+    "vending ${VERSION} bundles these components of others' work, as the link of its program took them in:\n"
+    "each with the version linked, its licence (an SPDX expression) and the Debian source package that holds\n"
+    "its source, which `apt-get source NAME=VERSION` fetches where Debian's archive still serves it. The\n"
+    "copyright file of each Debian package that held what was linked gives the full notices:\n"
+    "${copyrights}.copyright.\n\n"
+    "${rows}\n")
+foreach(component IN LISTS lgpl)
+    string(
+        APPEND
+        text
+        "\n${component} is under the GNU Lesser General Public License, version 2.1 or later, in LGPL-2.1. The\n"
+        "release that holds this program carries its Debian source package beside the programs, or where\n"
+        "Debian's archive no longer serves it, an offer to give it. To link vending again with another build of\n"
+        "it: vending-${VERSION}.tar.gz, the source in the same release, builds this program with CMake's workflow\n"
+        "preset static (or static-cross, for another processor), as its README says.\n")
+endforeach()
+file(WRITE "${OUT}/THIRD-PARTY" ${text})
