@@ -4,7 +4,8 @@
 # second time, as root, a first configure of a Linux and a Windows cross
 # build fails for want of its compiler, and the retry in the same folder must
 # give what a fresh one does. Fails unless the two releases have
-# byte-identical SHA256SUMS.
+# byte-identical SHA256SUMS, which sha256sum checks, and unless the source
+# tarball of the release builds and passes its tests on its own.
 # Usage: tests/reproducible_packages.sh [REPOSITORY]
 set -euo pipefail
 repository=$(cd "${1:-.}" && pwd)
@@ -34,6 +35,20 @@ for clone in one another-clone; do
     sleep 2
 done
 
-cmp "$work/one/build/packages/SHA256SUMS" "$work/another-clone/build/packages/SHA256SUMS"
-echo "reproducible: $(wc -l <"$work/one/build/packages/SHA256SUMS") artifacts with the same SHA256SUMS:"
-cat "$work/one/build/packages/SHA256SUMS"
+packages=$work/one/build/packages
+cmp "$packages/SHA256SUMS" "$work/another-clone/build/packages/SHA256SUMS"
+(cd "$packages" && sha256sum --check --quiet SHA256SUMS)
+echo "reproducible: $(wc -l <"$packages/SHA256SUMS") artifacts with the same SHA256SUMS, which sha256sum checks:"
+cat "$packages/SHA256SUMS"
+
+# Our source in the release builds and passes its tests as the README says,
+# unpacked alone, without git.
+source=$(grep -oE 'vending-[0-9.]+\.tar\.gz$' "$packages/SHA256SUMS")
+mkdir "$work/source"
+tar -xzf "$packages/$source" -C "$work/source"
+(cd "$work/source/${source%.tar.gz}" && cmake --workflow --preset default >"$work/source.log" 2>&1) ||
+    {
+        tail -n 40 "$work/source.log" >&2
+        exit 1
+    }
+echo "$source, unpacked alone, built and passed: $(grep -E '^[0-9]+% tests passed' "$work/source.log")"
