@@ -1,9 +1,10 @@
 # The lint preset's checks of every language the project writes, a formatter
-# (in check mode) and a linter for each, run by every build, which a finding
-# fails. They read their settings from the files at the top of the sources
-# (.clang-format, .prettierrc.json, eslint.config.mjs, pyproject.toml,
-# .flake8, .cmake-format.yaml, .editorconfig for shfmt), and check the files
-# that git has, each language by its names.
+# (in check mode) and a linter for each, and REUSE's check of every file's
+# copyright and licence, run by every build, which a finding fails. They read
+# their settings from the files at the top of the sources (.clang-format,
+# .prettierrc.json, eslint.config.mjs, pyproject.toml, .flake8,
+# .cmake-format.yaml, .editorconfig for shfmt, .shellcheckrc, .reuse/dep5),
+# and check the files that git has or would add, each language by its names.
 include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
 vending_tools(lint)
 if(vending_missing)
@@ -26,8 +27,8 @@ set(modules "${npm_folder}/node_modules")
 
 # Sets FILES to the sources of git that match the PATTERNS.
 function(sources files)
-    execute_process(COMMAND git ls-files -- ${ARGN} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                    OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND git ls-files --cached --others --exclude-standard -- ${ARGN}
+                    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "[^\n]+" listed "${listed}")
     set(${files} "${listed}" PARENT_SCOPE)
 endfunction()
@@ -61,5 +62,9 @@ add_lint(javascript prettier eslint)
 add_lint(python black flake8)
 add_lint(cmake cmake_format cmake_lint)
 add_lint(shell shfmt shellcheck)
+# And that every file says, in its header or in .reuse/dep5, whose it is and
+# under which licence.
+set(reuse "${tool_reuse}" lint --quiet)
+add_lint(licensing reuse)
 add_custom_target(lint-npm DEPENDS "${modules}/.package-lock.json")
 add_dependencies(lint-javascript lint-npm)
