@@ -90,6 +90,7 @@ foreach(package IN LISTS packages)
                 "its licence asks is done")
     endif()
     set(component "${source}")
+    set(source_version "${version}")
     foreach(used IN LISTS built_using)
         if(used MATCHES "^(${component_pattern}) \\(= (.+)\\)$")
             set(component "${CMAKE_MATCH_1}")
@@ -98,7 +99,8 @@ foreach(package IN LISTS packages)
     endforeach()
     get_filename_component(copyright "/usr/share/doc/${package}/copyright" REALPATH)
     configure_file("${copyright}" "${OUT}/${package}.copyright" COPYONLY)
-    list(APPEND rows "${component} ${version}: ${licence}")
+    list(APPEND rows
+         "${component} ${version}, ${licence}: in ${package}, of source package ${source} ${source_version}")
     if(licence MATCHES "^LGPL-2.1")
         configure_file(/usr/share/common-licenses/LGPL-2.1 "${OUT}/LGPL-2.1" COPYONLY)
         list(APPEND lgpl "${component} ${version}")
@@ -111,9 +113,9 @@ list(REMOVE_DUPLICATES lgpl)
 list(JOIN packages ".copyright, " copyrights)
 set(text
     "vending ${VERSION} bundles these components of others' work, as the link of its program took them in:\n"
-    "each with the version linked, its licence (an SPDX expression) and the Debian source package that holds\n"
-    "its source, which `apt-get source NAME=VERSION` fetches where Debian's archive still serves it. The\n"
-    "copyright file of each Debian package that held what was linked gives the full notices:\n"
+    "each with the version linked, its licence (an SPDX expression), and the Debian package that held it, of\n"
+    "its source package. `apt-get source COMPONENT=VERSION` fetches the component's source, where Debian's\n"
+    "archive still serves it. The copyright file of each of those packages gives the full notices:\n"
     "${copyrights}.copyright.\n\n"
     "${rows}\n")
 foreach(component IN LISTS lgpl)
