@@ -60,10 +60,13 @@ execute_process(
     WORKING_DIRECTORY "${top}" COMMAND_ERROR_IS_FATAL ANY)
 
 file(GLOB made RELATIVE "${packages}" "${packages}/*")
-list(SORT made)
-list(SORT expected)
-if(NOT made STREQUAL expected)
-    message(FATAL_ERROR "The release made ${made}, where it names ${expected}")
+set(unexpected ${made})
+list(REMOVE_ITEM unexpected ${expected})
+set(missing ${expected})
+list(REMOVE_ITEM missing ${made})
+if(unexpected OR missing)
+    message(
+        FATAL_ERROR "The release made what it does not name: '${unexpected}', and lacks what it names: '${missing}'")
 endif()
 
 # The glibc of each static program, as its notices name it, with its source.
