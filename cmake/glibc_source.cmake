@@ -39,13 +39,6 @@ function(vending_glibc_source version folder)
     endforeach()
     file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging.cmake" contact REGEX "CPACK_PACKAGE_CONTACT")
     string(REGEX REPLACE ".*CONTACT \"(.*)\".*" "\\1" contact "${contact}")
-    file(
-        WRITE "${folder}/glibc_${bare}.offer.txt"
-        "Some of vending's static programs in this release are linked with glibc ${version}, which is under\n"
-        "the GNU Lesser General Public License 2.1. Its Debian source package could not be fetched from\n"
-        "Debian's archive when this release was made, so it is not here. We, the vending maintainers, offer\n"
-        "to give anyone who asks, for three years from this release, the complete corresponding source of\n"
-        "that glibc (Debian's source package glibc ${version}), on a medium customarily used for software\n"
-        "interchange, for no more than what giving it costs us.\n"
-        "Ask: ${contact}\n")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/glibc-offer.txt.in"
+                   "${folder}/glibc_${bare}.offer.txt" @ONLY)
 endfunction()

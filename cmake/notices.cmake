@@ -107,25 +107,17 @@ foreach(package IN LISTS packages)
     endif()
 endforeach()
 
+# The texts of THIRD-PARTY, in packaging/.
 list(REMOVE_DUPLICATES rows)
 list(JOIN rows "\n" rows)
-list(REMOVE_DUPLICATES lgpl)
 list(JOIN packages ".copyright, " copyrights)
-set(text
-    "vending ${VERSION} bundles these components of others' work, as the link of its program took them in:\n"
-    "each with the version linked, its licence (an SPDX expression), and the Debian package that held it, of\n"
-    "its source package. `apt-get source COMPONENT=VERSION` fetches the component's source, where Debian's\n"
-    "archive still serves it. The copyright file of each of those packages gives the full notices:\n"
-    "${copyrights}.copyright.\n\n"
-    "${rows}\n")
+string(APPEND copyrights ".copyright")
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../packaging/THIRD-PARTY.in" text)
+string(CONFIGURE "${text}" text @ONLY)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../packaging/THIRD-PARTY-LGPL.in" lgpl_text)
+list(REMOVE_DUPLICATES lgpl)
 foreach(component IN LISTS lgpl)
-    string(
-        APPEND
-        text
-        "\n${component} is under the GNU Lesser General Public License, version 2.1 or later, in LGPL-2.1. The\n"
-        "release that holds this program carries its Debian source package beside the programs, or where\n"
-        "Debian's archive no longer serves it, an offer to give it. To link vending again with another build of\n"
-        "it: vending-${VERSION}.tar.gz, the source in the same release, builds this program with CMake's workflow\n"
-        "preset static (or static-cross, for another processor), as its README says.\n")
+    string(CONFIGURE "${lgpl_text}" paragraph @ONLY)
+    string(APPEND text "${paragraph}")
 endforeach()
-file(WRITE "${OUT}/THIRD-PARTY" ${text})
+file(WRITE "${OUT}/THIRD-PARTY" "${text}")

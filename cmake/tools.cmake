@@ -7,8 +7,7 @@
 #   path where it is found, package_<tool> its package, and vending_missing
 #   lists the packages of those that are not found.
 #   Run: cmake [-DTAGS=a,b] [-DALL=ON] -P cmake/tools.cmake prints those
-#   missing packages on one line, or with ALL, the packages of those rows;
-#   with -DREADME=FILE, checks that FILE names those packages.
+#   missing packages on one line, or with ALL, the packages of those rows.
 
 include("${CMAKE_CURRENT_LIST_DIR}/processors.cmake")
 
@@ -52,19 +51,6 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "," ";" TAGS "${TAGS}")
     vending_tools(${TAGS})
-    if(README)
-        # The packages that README names, in backquotes after "these Debian
-        # packages", must be those of the rows.
-        file(READ "${README}" text)
-        string(REGEX MATCH "these Debian[ \n]+packages[^`]*`([^`]*)`" listed "${text}")
-        string(REGEX MATCHALL "[^ \n]+" listed "${CMAKE_MATCH_1}")
-        list(SORT listed)
-        list(SORT vending_packages)
-        if(NOT listed STREQUAL vending_packages)
-            message(FATAL_ERROR "${README} names the packages ${listed}, where tools.txt has ${vending_packages}")
-        endif()
-        return()
-    endif()
     if(ALL)
         set(vending_missing "${vending_packages}")
     endif()

@@ -1,11 +1,13 @@
 # Fails where the documents no longer say what the tables hold: README.md
 # must name, in backquotes, each processor of cmake/processors.txt, and name
 # each browser engine of tests/browser_engines.json but the screen reader's,
-# which HACKING.md names with the rest; the versions in the README's file
+# which HACKING.md names with the rest; the packages it lists for the web
+# page, in backquotes after "these Debian packages", must be those of
+# tools.txt's rows marked web and browser; and the versions in its file
 # names, and those of web/package.json and its lock, must be the project's.
 # Usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -P docs.cmake
 cmake_minimum_required(VERSION 3.18)
-include("${SOURCE}/cmake/processors.cmake")
+include("${SOURCE}/cmake/tools.cmake")
 vending_processors()
 file(READ "${SOURCE}/README.md" README.md)
 file(READ "${SOURCE}/HACKING.md" HACKING.md)
@@ -16,6 +18,16 @@ foreach(processor IN LISTS vending_processors)
         list(APPEND wrong "README.md does not name the processor `${processor}`")
     endif()
 endforeach()
+
+vending_tools(web browser)
+string(REGEX MATCH "these Debian[ \n]+packages[^`]*`([^`]*)`" listed "${README.md}")
+string(REGEX MATCHALL "[^ \n]+" listed "${CMAKE_MATCH_1}")
+list(SORT listed)
+list(SORT vending_packages)
+if(NOT listed STREQUAL vending_packages)
+    string(REPLACE ";" " " packages "README.md names the packages ${listed}, where tools.txt has ${vending_packages}")
+    list(APPEND wrong "${packages}")
+endif()
 
 file(READ "${SOURCE}/tests/browser_engines.json" engines)
 string(JSON last LENGTH "${engines}")
