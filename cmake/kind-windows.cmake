@@ -6,7 +6,7 @@ configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES "${PROJECT_BINARY_DIR}/LICENSE.txt" "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
 # What it bundles of others' work, with their licences.
-install(DIRECTORY "${PROJECT_BINARY_DIR}/third-party/" DESTINATION third-party)
+install(DIRECTORY "${PROJECT_BINARY_DIR}/third-party/" DESTINATION third-party OPTIONAL)
 
 set(CPACK_GENERATOR ZIP)
 # CPack tells 64-bit Windows builds apart only for Microsoft's compiler.

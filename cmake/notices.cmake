@@ -11,7 +11,13 @@
 # component is under it. An input that no package holds, or a source package
 # that the table lacks, fails the build, naming it.
 function(vending_add_notices target)
+    find_program(VENDING_DPKG dpkg)
     if(VENDING_KIND STREQUAL unix)
+        return()
+    elseif(NOT VENDING_DPKG)
+        message(WARNING "This system has no Debian package database (dpkg) to tell what the program bundles of "
+                        "others' work: its package will not name it, as their licences ask. Build what you pass on "
+                        "on Debian.")
         return()
     endif()
     set(map "${PROJECT_BINARY_DIR}/${target}.map")
