@@ -47,7 +47,10 @@ if(ACTION STREQUAL "stop")
     return()
 endif()
 # Wine's helper processes outlive the command that starts them; they write to
-# a file, never to the pipes ctest waits on.
+# a file, never to the pipes ctest waits on. The server works in the prefix,
+# which must be there before it starts: without it, it ends at once, and each
+# case starts a server of its own, which may be ending as the next case asks.
+file(MAKE_DIRECTORY "$ENV{WINEPREFIX}")
 execute_process(COMMAND "${WINESERVER}" --persistent OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.server")
 execute_process(COMMAND "${WINE}" wineboot --init OUTPUT_FILE "${LOG}" ERROR_FILE "${LOG}.boot" RESULT_VARIABLE failed
                 TIMEOUT 240)
