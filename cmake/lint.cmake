@@ -6,11 +6,7 @@
 # .cmake-format.yaml, .editorconfig for shfmt, .shellcheckrc, .reuse/dep5),
 # and check the files that git has or would add, each language by its names.
 include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
-vending_tools(lint)
-if(vending_missing)
-    list(JOIN vending_missing " " missing)
-    message(FATAL_ERROR "The lint preset needs Debian's ${missing}: install them, then configure again")
-endif()
+vending_require("The lint preset" lint)
 
 # The JavaScript formatter and linter come from npm, pinned in the page's lock.
 set(npm_folder "${PROJECT_BINARY_DIR}/lint-npm")

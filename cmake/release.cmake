@@ -13,11 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
-vending_tools(build web release)
-if(vending_missing)
-    list(JOIN vending_missing " " missing)
-    message(FATAL_ERROR "A release needs Debian's ${missing}: apt-get install ${missing}, then run this again")
-endif()
+vending_require("A release" build web release)
 
 file(STRINGS "${top}/CMakeLists.txt" version REGEX "^project\\(")
 string(REGEX REPLACE ".* VERSION ([^ ]+) .*" "\\1" version "${version}")

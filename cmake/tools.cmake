@@ -5,7 +5,9 @@
 #   Included: vending_tools(TAG...) looks for the tool of each row marked
 #   with any of the TAGs (every row where none is given): tool_<tool> is its
 #   path where it is found, package_<tool> its package, and vending_missing
-#   lists the packages of those that are not found.
+#   lists the packages of those that are not found. vending_require(WHAT
+#   TAG...) does the same, and stops, naming the packages to install for
+#   WHAT, where any is missing.
 #   Run: cmake [-DTAGS=a,b] [-DALL=ON] -P cmake/tools.cmake prints those
 #   missing packages on one line, or with ALL, the packages of those rows.
 
@@ -47,6 +49,14 @@ function(vending_tools)
     set(vending_missing "${missing}" PARENT_SCOPE)
     set(vending_packages "${all}" PARENT_SCOPE)
 endfunction()
+
+macro(vending_require what)
+    vending_tools(${ARGN})
+    if(vending_missing)
+        list(JOIN vending_missing " " missing)
+        message(FATAL_ERROR "${what} needs Debian's ${missing}: apt-get install ${missing}, then try again")
+    endif()
+endmacro()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "," ";" TAGS "${TAGS}")

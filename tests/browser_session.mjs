@@ -31,6 +31,14 @@ const answerTime = 4000;
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const fail = (message) => console.error(message) ?? (process.exitCode = 1);
+// Ends the process group of PID, should it still be there.
+const killGroup = (pid, signal) => {
+    try {
+        process.kill(-pid, signal);
+    } catch {
+        /* ended already */
+    }
+};
 
 // Waits until CHECK gives a true value, or fails, naming WHAT, once the time
 // limit is over; WAITFOR, until CONDITION, run in the page with ARGUMENT, holds.
@@ -61,13 +69,7 @@ const drivers = {
         // Stopped, should the test end first, by this handler: puppeteer's
         // own passes over every other browser in its list, as each one it
         // kills leaves the list. A browser still starting is left to it.
-        process.on('exit', () => {
-            try {
-                process.kill(-browser.process().pid, 'SIGKILL');
-            } catch {
-                /* closed already */
-            }
-        });
+        process.on('exit', () => killGroup(browser.process().pid, 'SIGKILL'));
         const page = await browser.newPage();
         // Firefox before 141 lacks the screen orientation override that
         // puppeteer sends with a viewport, which it sets all the same.
@@ -119,13 +121,7 @@ const drivers = {
             stdio: 'ignore',
         });
         // Stopped with the page, or should a failure come first, with the test.
-        const stop = () => {
-            try {
-                process.kill(-service.pid);
-            } catch {
-                /* already stopped */
-            }
-        };
+        const stop = () => killGroup(service.pid);
         process.on('exit', stop);
         await until(() => fetch(`http://127.0.0.1:${port}/status`).catch(() => null), engine.command);
         const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).forBrowser('MiniBrowser').build();
@@ -226,7 +222,7 @@ const enterBy = {
 // its program back.
 const gives = { input: 'text but by keys', preload: "script run before the page's" };
 const needs = (keys, held) => [
-    ...(keys.some((key) => /^(insert|compose|ime|menu-paste|229):/.test(key)) ? ['input'] : []),
+    ...(keys.some((key) => ![undefined, 'paste'].includes(ways.exec(key)?.[1])) ? ['input'] : []),
     ...(held ? ['preload'] : []),
 ];
 // A key name's modifier, if any, and key.
@@ -317,21 +313,13 @@ async function startScreenReader() {
     const log = screenshot.replace(/png$/, 'orca.log');
     const orca = spawn('orca', ['--replace', `--debug-file=${log}`], { stdio: 'ignore' });
     process.on('exit', () => orca.kill('SIGKILL'));
-    const call = async (...args) => (await promisify(execFile)('gdbus', ['call', ...args])).stdout;
+    // Calls METHOD of the object at PATH of the service NAME on the bus.
+    const call = async (bus, name, path, method) =>
+        (await promisify(execFile)('gdbus', ['call', ...bus, '-d', name, '-o', path, '-m', `${name}.${method}`]))
+            .stdout;
     const events = async () => {
-        const [, bus] = /'([^']*)'/.exec(
-            await call('--session', '-d', 'org.a11y.Bus', '-o', '/org/a11y/bus', '-m', 'org.a11y.Bus.GetAddress'),
-        );
-        return call(
-            '--address',
-            bus,
-            '-d',
-            'org.a11y.atspi.Registry',
-            '-o',
-            '/org/a11y/atspi/registry',
-            '-m',
-            'org.a11y.atspi.Registry.GetRegisteredEvents',
-        );
+        const [, bus] = /'([^']*)'/.exec(await call(['--session'], 'org.a11y.Bus', '/org/a11y/bus', 'GetAddress'));
+        return call(['--address', bus], 'org.a11y.atspi.Registry', '/org/a11y/atspi/registry', 'GetRegisteredEvents');
     };
     await until(
         () =>
