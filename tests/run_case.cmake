@@ -17,9 +17,6 @@
 #   CRLF          when true, every line end written is expected as CR LF
 #                 (a Windows program in text mode)
 #   WORK          scratch folder for what the program wrote
-# With the environment variable VENDING_BLESS set, what the program writes
-# becomes the expected files instead: for a new case, to be read before it is
-# committed.
 
 cmake_policy(VERSION 3.18)
 file(REMOVE_RECURSE "${WORK}")
@@ -63,27 +60,6 @@ set(command sh -c "${feed}(${limit}exec \"\$@\"${closing})" "${script}" ${comman
 
 execute_process(COMMAND ${command} INPUT_FILE "${input_file}" OUTPUT_FILE "${actual_out}" ERROR_FILE "${actual_err}"
                 RESULT_VARIABLE status TIMEOUT 120)
-
-if(DEFINED ENV{VENDING_BLESS})
-    if(CRLF OR NOT EXACT_REASONS)
-        message(FATAL_ERROR "Write expected files from a native build on GNU's C library, such as build/default")
-    endif()
-    if(OUTPUT STREQUAL "file")
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${actual_out}" "${EXPECTED}.out")
-    endif()
-    # Standard error is expected empty where there is no .err file.
-    file(REMOVE "${EXPECTED}.err")
-    file(SIZE "${actual_err}" error_bytes)
-    if(error_bytes)
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${actual_err}" "${EXPECTED}.err")
-    endif()
-    if(NOT status STREQUAL STATUS)
-        message(FATAL_ERROR "Wrote the expected files of ${EXPECTED}, but the row says exit status ${STATUS}, "
-                            "and the program gave ${status}")
-    endif()
-    message("Wrote the expected files of ${EXPECTED}; the exit status was ${status}, as the row says")
-    return()
-endif()
 
 # The bytes of FILE in OUT, each as two hex digits and a blank, with CR LF
 # for each line end where CRLF is asked for, and where reasons may differ,
