@@ -10,15 +10,7 @@ vending_require("The lint preset" lint)
 
 # The JavaScript formatter and linter come from npm, pinned in the page's lock.
 set(npm_folder "${PROJECT_BINARY_DIR}/lint-npm")
-foreach(file IN ITEMS package.json package-lock.json)
-    configure_file("web/${file}" "${npm_folder}/${file}" COPYONLY)
-endforeach()
-add_custom_command(
-    OUTPUT "${npm_folder}/node_modules/.package-lock.json"
-    COMMAND "${tool_npm}" ci --no-audit --no-fund --loglevel=error
-    DEPENDS "${npm_folder}/package.json" "${npm_folder}/package-lock.json"
-    WORKING_DIRECTORY "${npm_folder}"
-    COMMENT "Installing the JavaScript formatter and linter")
+vending_npm_ci("${npm_folder}")
 set(modules "${npm_folder}/node_modules")
 
 # Sets FILES to the sources of git that match the PATTERNS.
