@@ -37,8 +37,8 @@ function(vending_glibc_source version folder)
             file(REMOVE ${fetched})
         endforeach()
     endforeach()
-    file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging.cmake" contact REGEX "CPACK_PACKAGE_CONTACT")
-    string(REGEX REPLACE ".*CONTACT \"(.*)\".*" "\\1" contact "${contact}")
+    # The packages' contact is the offer's.
+    include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging.cmake")
     configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/glibc-offer.txt.in"
                    "${folder}/glibc_${bare}.offer.txt" @ONLY)
 endfunction()
