@@ -329,6 +329,44 @@ function cannotPlay(error) {
     show(`${why}\r\n${error.message}.\r\n`);
 }
 
+// Served, the page plays offline once it has been opened, through a service
+// worker, which browsers register only for pages from http or https: a page
+// opened from disk plays as it is. A new version waits for New wallet, or for
+// the page's next start, never breaking a session; the status line says that
+// it is ready.
+let newVersion = null;
+const readyNote = () => (newVersion ? ' A new version is ready: New wallet plays it.' : '');
+function waitForNewVersion(registration) {
+    // The newest, should one come while another waits.
+    const ready = (worker) => {
+        const told = newVersion;
+        newVersion = navigator.serviceWorker.controller ? worker : null;
+        status.textContent += told ? '' : readyNote();
+    };
+    const installed = (worker) => worker?.state === 'installed' && ready(worker);
+    installed(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => installed(worker));
+    });
+}
+// Asks the new version to take over, and starts it once it has.
+function playNewVersion() {
+    const { serviceWorker } = navigator;
+    if (serviceWorker.controller === newVersion) {
+        return location.reload();
+    }
+    serviceWorker.addEventListener('controllerchange', () => location.reload());
+    newVersion.postMessage('play-new-version');
+}
+// The manifest too, which a page from disk may not read.
+if (/^https?:$/.test(location.protocol) && navigator.serviceWorker) {
+    const manifest = Object.assign(document.createElement('link'), { rel: 'manifest', href: 'manifest.webmanifest' });
+    document.head.append(manifest);
+    // Without it, the page plays all the same, only not offline.
+    navigator.serviceWorker.register('service-worker.js').then(waitForNewVersion, () => {});
+}
+
 let endTold = null;
 async function newWallet() {
     // A run still waiting for a line, or still loading, ends unseen, and so
@@ -336,6 +374,10 @@ async function newWallet() {
     // show comes before its reset.
     current?.stop(0);
     clearTimeout(endTold);
+    if (newVersion) {
+        status.textContent = 'Starting the new version.';
+        return playNewVersion();
+    }
     const thisRun = new Run();
     current = thisRun;
     show('\x1bc');
@@ -366,11 +408,11 @@ async function newWallet() {
     // text. Both the terminal and the status line are assertive, which a
     // screen reader speaks in the order they come; a polite status it would
     // speak ahead of an answer still waiting, or drop for it.
-    const told = `vending has ended with status ${exitStatus}. New wallet plays again.`;
     thisRun.show('', () => {
         if (thisRun.isCurrent()) {
             vending.exitStatus = exitStatus;
-            endTold = setTimeout(() => (status.textContent = told), 1500);
+            const told = `vending has ended with status ${exitStatus}. New wallet plays again.`;
+            endTold = setTimeout(() => (status.textContent = told + readyNote()), 1500);
         }
     });
 }
