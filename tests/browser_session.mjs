@@ -7,18 +7,22 @@
 // screen and after the sessions, and where the driver can take WebAssembly
 // away before the page loads, checks that the page then says why it cannot
 // play. The page must ask for nothing outside its folder, and raise no error.
-// Prints how long its first screen took. Every wait has a time limit, there
-// to catch a hang.
-// Usage: node browser_session.mjs ENGINE PAGE_DIR NATIVE_PROGRAM PYTHON NODE_MODULES SCREENSHOT
+// Served, it must play offline once its service worker has it, and take a
+// new version only at New wallet; from disk, it must have no worker. Prints
+// how long its first screen took. Every wait has a time limit, there to
+// catch a hang.
+// Usage: node browser_session.mjs ENGINE PAGE_DIR NATIVE_PROGRAM PYTHON NODE_MODULES SCREENSHOT CMAKE
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
-import { readFile, writeFile } from 'node:fs/promises';
+import { gzipSync } from 'node:zlib';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { dirname, join, normalize } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const [engineName, pageDir, nativeProgram, python, modules, screenshot] = process.argv.slice(2);
+const [engineName, pageDir, nativeProgram, python, modules, screenshot, cmake] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(modules, 'x'));
 const data = async (name) => JSON.parse(await readFile(join(here, name), 'utf8'));
@@ -71,14 +75,19 @@ const drivers = {
         // kills leaves the list. A browser still starting is left to it.
         process.on('exit', () => killGroup(browser.process().pid, 'SIGKILL'));
         const page = await browser.newPage();
+        const logged = [];
+        page.on('console', (message) => ['error', 'warn'].includes(message.type()) && logged.push(message.text()));
         // Firefox before 141 lacks the screen orientation override that
         // puppeteer sends with a viewport, which it sets all the same.
         await page
             .setViewport(device ?? { width: 1280, height: 800 })
             .catch((error) => error.message.includes('setScreenOrientationOverride') || Promise.reject(error));
-        const cdp = engine.gives.includes('input') && (await page.createCDPSession());
+        // Chromium's DevTools protocol, for what its entry gives.
+        const cdp = engine.browser === 'chrome' && (await page.createCDPSession());
+        const protocol = (method, parameters) => cdp.send(method, parameters);
         return {
             open: (url) => page.goto(url, { timeout: limit }),
+            reload: () => page.reload({ timeout: limit }),
             run: (script, ...args) => page.evaluate(script, ...args),
             press: async ([modifier, name]) => {
                 await (modifier && page.keyboard.down(modifier));
@@ -100,8 +109,15 @@ const drivers = {
             },
             // Chromium's own input, as a phone's keyboard or an input method
             // gives it, through its DevTools protocol.
-            input: cdp && ((method, parameters) => cdp.send(`Input.${method}`, parameters)),
+            input: (method, parameters) => protocol(`Input.${method}`, parameters),
+            // Its own verdict on installing the page.
+            manifest: async () => [
+                (await protocol('Page.getInstallabilityErrors')).installabilityErrors.map(({ errorId }) => errorId),
+                await protocol('Page.getAppManifest'),
+            ],
             screenshot: (path) => page.screenshot({ path }),
+            // The errors and warnings in its console.
+            logged: () => logged,
             close: () => browser.close(),
         };
     },
@@ -134,6 +150,7 @@ const drivers = {
         const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : (Key[constant(name)] ?? name));
         return {
             open: (url) => driver.get(url),
+            reload: () => driver.navigate().refresh(),
             run: (script, ...args) => driver.executeScript(script, ...args),
             press: ([modifier, name]) => {
                 const actions = driver.actions();
@@ -220,7 +237,11 @@ const enterBy = {
 // entry names where its driver gives it: the browser's own input, for keys
 // that bring text other than by keys; a script run before the page's, to hold
 // its program back.
-const gives = { input: 'text but by keys', preload: "script run before the page's" };
+const gives = {
+    input: 'text but by keys',
+    preload: "script run before the page's",
+    manifest: 'verdict on installing the page',
+};
 const needs = (keys, held) => [
     ...(keys.some((key) => ![undefined, 'paste'].includes(ways.exec(key)?.[1])) ? ['input'] : []),
     ...(held ? ['preload'] : []),
@@ -358,14 +379,16 @@ function checkSpoken(said, mode, { answers, end }) {
 
 // The accessibility rules of axe-core that the page breaks, as it is now,
 // once a screen reader can find the dialogue: the terminal's rows stand in
-// xterm.js's accessibility tree, and every screen here shows the menu.
+// xterm.js's accessibility tree, and every screen here shows the menu. From
+// disk, where the page's policy lets no script read a file, axe-core audits
+// without reading the style sheets.
 async function audit(page, mode) {
     await waitFor(page, () =>
         document.querySelector('.xterm-accessibility-tree')?.textContent.includes('1 - Water $0.50'),
     );
     await page.run(axeSource);
     const broken = await page.run(async () =>
-        (await window.axe.run(document)).violations.map(
+        (await window.axe.run(document, { preload: location.protocol !== 'file:' })).violations.map(
             (v) => `${v.id} (${v.help}: ${v.nodes.map((n) => n.target).join(', ')})`,
         ),
     );
@@ -390,6 +413,25 @@ const watchErrors = () =>
     );
 const errorsAndRequests = (page) =>
     page.run(() => [window.pageErrors ?? [], performance.getEntriesByType('resource').map((entry) => entry.name)]);
+
+// Plays session INDEX from the page's first screen, and compares what it
+// shows with what a terminal shows.
+async function playSession(page, index, mode, listened) {
+    const native = await nativeBytes[index];
+    const shown = await play(page, sessions[index].keys, native.answers, listened);
+    const expected = { text: await page.run(screenText, native.screen), status: native.status };
+    const same = shown.text === expected.text && shown.status === expected.status;
+    const showed = `the page showed (status ${shown.status})\n${shown.text}`;
+    const shows = `where a terminal shows (status ${expected.status})\n${expected.text}`;
+    const session = `${mode}, ${sessions[index].name}`;
+    (same ? console.log : fail)(
+        `${session}: ${same ? `as at a terminal, status ${shown.status}` : `${showed}\n${shows}`}`,
+    );
+    return [session, shown];
+}
+
+// Whether a service worker has the page, which only a served page may have.
+const hasWorker = () => navigator.serviceWorker?.getRegistration().then(Boolean, () => false) ?? false;
 
 async function playAll(engine, url, folder, mode, device) {
     const page = await drivers[engine.driver](engine, device);
@@ -432,16 +474,7 @@ async function playAll(engine, url, folder, mode, device) {
             } else if (index !== played[0][0] || listened) {
                 await give(page, 'New wallet');
             }
-            const native = await nativeBytes[index];
-            const shown = await play(page, keys, native.answers, listened);
-            const expected = { text: await page.run(screenText, native.screen), status: native.status };
-            const same = shown.text === expected.text && shown.status === expected.status;
-            const showed = `the page showed (status ${shown.status})\n${shown.text}`;
-            const shows = `where a terminal shows (status ${expected.status})\n${expected.text}`;
-            (same ? console.log : fail)(
-                `${mode}, ${name}: ${same ? `as at a terminal, status ${shown.status}` : `${showed}\n${shows}`}`,
-            );
-            heard.push([`${mode}, ${name}`, shown]);
+            heard.push(await playSession(page, index, mode, listened));
         }
         // The last session's screen, to look at.
         await (device || page.screenshot(screenshot));
@@ -452,9 +485,11 @@ async function playAll(engine, url, folder, mode, device) {
         await audit(page, `${mode}, after the sessions`);
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
-        (errors.length || outside.length ? fail : console.log)(
-            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; ` +
-                `asked for outside its folder: ${outside.join(' ') || 'nothing'}`,
+        const worker = await page.run(hasWorker);
+        const logged = page.logged?.() ?? [];
+        (errors.length || logged.length || outside.length || worker !== url.startsWith('http') ? fail : console.log)(
+            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; in its console: ${logged.join('; ') || 'none'}; ` +
+                `asked for outside its folder: ${outside.join(' ') || 'nothing'}; a service worker: ${worker}`,
         );
         if (page.preload) {
             await page.preload(() => delete window.WebAssembly);
@@ -471,23 +506,146 @@ async function playAll(engine, url, folder, mode, device) {
     }
 }
 
-// The page's folder as any static host serves it, below a folder of its own.
+// The page's folder as any static host serves it, below a folder of its own:
+// the page as built, or as ROOT names its next version; stopped, no server
+// at all.
+let root = pageDir;
+const types = {
+    html: 'text/html',
+    js: 'text/javascript',
+    css: 'text/css',
+    svg: 'image/svg+xml',
+    png: 'image/png',
+    webmanifest: 'application/manifest+json',
+};
 const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     try {
         // Nothing outside the page's own folder, which readFile refuses.
         const body = await readFile(
-            path.startsWith('/vending/') ? join(pageDir, path.slice('/vending/'.length) || 'index.html') : '',
+            path.startsWith('/vending/') ? join(root, path.slice('/vending/'.length) || 'index.html') : '',
         );
-        const type = { html: 'text/html', js: 'text/javascript', css: 'text/css' }[path.split('.').pop()];
+        const type = types[path.split('.').pop()];
         response.writeHead(200, type ? { 'Content-Type': type } : {}).end(body);
     } catch {
         response.writeHead(404).end();
     }
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const served = `http://127.0.0.1:${server.address().port}/vending/`;
+let port = 0;
+const listen = () => new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+const stopServer = () => new Promise((resolve) => server.close(resolve).closeAllConnections());
+await listen();
+port = server.address().port;
+const served = `http://127.0.0.1:${port}/vending/`;
 const folder = pathToFileURL(pageDir).href + '/';
+
+// The page's next version: one file changed, and its worker made again by
+// the build's own script.
+async function nextVersion() {
+    const next = await mkdtemp(join(tmpdir(), 'vending-next-'));
+    await cp(pageDir, next, { recursive: true });
+    const index = join(next, 'index.html');
+    const changed = (await readFile(index, 'utf8')).replace('</head>', '<meta name="version" content="next">\n</head>');
+    await writeFile(index, changed);
+    const script = join(here, '../web/service_worker.cmake');
+    const definitions = [`-DPAGE=${next}`, `-DNODE=${process.execPath}`, `-DPACKAGES=${dirname(modules)}`];
+    await promisify(execFile)(cmake, [...definitions, '-P', script], { timeout: 60000 });
+    return next;
+}
+
+// Every address that the page's caches hold.
+const cachedAddresses = async () => {
+    const addresses = [];
+    for (const name of await caches.keys()) {
+        addresses.push(...(await (await caches.open(name)).keys()).map(({ url }) => url));
+    }
+    return addresses;
+};
+const cachedPage = (addresses) => addresses.find((address) => /\/index\.html\?/.test(address));
+const isNextVersion = () => document.querySelector('meta[name=version]') !== null && window.vending?.waits > 0;
+
+// Chromium's own verdict on installing the page, and the icons it takes.
+async function checkInstallable(page, mode) {
+    const [refusals, { errors, data }] = await page.manifest();
+    const icons = JSON.parse(data || '{}').icons?.map(({ src, sizes, purpose }) => `${src} ${sizes} ${purpose}`);
+    (refusals.length || errors.length || !icons?.length ? fail : console.log)(
+        `${mode}: Chromium's installability errors: ${refusals.join(', ') || 'none'}; ` +
+            `the manifest's: ${errors.map(({ message }) => message).join(', ') || 'none'}; icons: ${icons}`,
+    );
+}
+
+// What the worker caches, itself included, stays under 250 KB gzipped.
+async function checkCached(page, mode) {
+    const cached = await page.run(cachedAddresses);
+    const files = [
+        ...cached.map((address) => new URL(address).pathname.slice('/vending/'.length)),
+        'service-worker.js',
+    ];
+    const sizes = await Promise.all(files.map(async (file) => gzipSync(await readFile(join(pageDir, file))).length));
+    const size = sizes.reduce((sum, bytes) => sum + bytes, 0);
+    (size < 250000 && cachedPage(cached) ? console.log : fail)(
+        `${mode}: the worker caches ${files.join(', ')}: ${size} bytes gzipped, itself included`,
+    );
+    return cached;
+}
+
+// The next version, served while a session is under way, waits: the session
+// goes on as it was, and the status line says that a new version is ready.
+// New wallet plays it, and the old version's page is gone from the cache.
+async function playNextVersion(page, mode, next, cached) {
+    await give(page, 'New wallet');
+    const waits = await page.run(() => window.vending.waits);
+    await give(page, '3');
+    await give(page, 'Enter');
+    await waitFor(page, (w) => window.vending.waits > w, waits);
+    await page.run(() => (window.untouched = true));
+    const screen = await page.run(screenText, null);
+    root = next;
+    await listen();
+    await page.run(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await waitFor(page, () => document.getElementById('status').textContent.includes('A new version is ready'));
+    const [untouched, after] = [await page.run(() => window.untouched), await page.run(screenText, null)];
+    (untouched && after === screen ? console.log : fail)(
+        `${mode}: the next version is ready; the session under way kept: ${untouched}, unchanged: ${after === screen}`,
+    );
+    await page.click('#new-wallet');
+    await until(() => page.run(isNextVersion).catch(() => false), 'New wallet to play the next version');
+    await (page.preload || page.run(watchErrors));
+    await playSession(page, 0, `${mode}, New wallet, the next version`);
+    const now = await page.run(cachedAddresses);
+    const gone = cachedPage(now) && !now.includes(cachedPage(cached));
+    (gone ? console.log : fail)(`${mode}: the old version's page is gone from the cache: ${gone}`);
+}
+
+// Served and visited once, the page plays with the server stopped, reloaded
+// and at its address with a query string, as a home screen may open it, and
+// takes its next version as above.
+async function playInstalled(engine, next) {
+    const mode = `${engine.name}, served and visited once`;
+    const page = await drivers[engine.driver](engine);
+    const opened = async (open) => {
+        await open();
+        await (page.preload || page.run(watchErrors));
+        await waitFor(page, () => window.vending?.waits > 0);
+    };
+    try {
+        await page.preload?.(watchErrors);
+        await opened(() => page.open(served));
+        await waitFor(page, () => Boolean(navigator.serviceWorker?.controller));
+        await (engine.gives.includes('manifest') && checkInstallable(page, mode));
+        const cached = await checkCached(page, mode);
+        await stopServer();
+        await opened(() => page.reload());
+        await playSession(page, 0, `${mode}, the server stopped, reloaded`);
+        await opened(() => page.open(`${served}?source=home-screen`));
+        await playSession(page, 0, `${mode}, the server stopped, opened with a query string`);
+        await playNextVersion(page, mode, next, cached);
+        const [errors] = await errorsAndRequests(page);
+        (errors.length ? fail : console.log)(`${mode}: errors in the page: ${errors.join('; ') || 'none'}`);
+    } finally {
+        await page.close();
+    }
+}
 
 const started = Date.now();
 // A wait that no limit above covers (a browser that never answers, say) ends
@@ -498,16 +656,21 @@ setTimeout(() => {
     process.exit();
 }, 240000).unref();
 const engine = engines.find(({ name }) => name === engineName);
+// Made while the other sessions play.
+const next = engine.screenReader ? null : nextVersion();
 try {
     stopScreenReader = engine.screenReader && (await startScreenReader());
     await playAll(engine, `${folder}index.html`, folder, `${engine.name}, from disk`);
     if (!engine.screenReader) {
         await playAll(engine, served, served, `${engine.name}, from a static server`);
         await playAll(engine, served, served, `${engine.name}, on a phone, served`, engine.phone);
+        await playInstalled(engine, await next);
     }
 } catch (error) {
     fail(`${engine.name}: ${error.stack}`);
 }
+const made = await next?.catch(() => null);
+await (made && rm(made, { recursive: true, force: true }));
 console.log(`the browser test in ${engine.name} took ${((Date.now() - started) / 1000).toFixed(1)} s`);
 // The server, and a browser that a failure left open, end with the test.
 process.exit();
