@@ -533,7 +533,11 @@ const server = createServer(async (request, response) => {
 });
 let port = 0;
 const listen = () => new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
-const stopServer = () => new Promise((resolve) => server.close(resolve).closeAllConnections());
+const stopServer = () =>
+    new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+    });
 await listen();
 port = server.address().port;
 const served = `http://127.0.0.1:${port}/vending/`;
