@@ -8,25 +8,13 @@ import { Terminal } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
 import './style.css';
 import lineDiscipline from './line_discipline.json';
+import { LineDiscipline } from './line_discipline.mjs';
 import programBytes from './vending.wasm';
 
-// What a terminal's line mode does with each special character, as stty sets
-// them by default: Ctrl-C and Ctrl-\ stop the program, as SIGINT and SIGQUIT
-// would, with the status a shell shows (128 + signal). Ctrl+Backspace, which
-// xterm.js gives as Ctrl-H, erases the last word as a desktop's text fields
-// do: most browsers keep Ctrl+W for closing the tab. The table is the tests'
-// too, which play the same keys at a real terminal.
-const lineEdits = {
-    eol: (run) => run.enter(),
-    eof: (run) => run.handOver(run.line.join('')),
-    erase: (run) => run.eraseTo(run.line.length - 1),
-    kill: (run) => run.eraseTo(0),
-    // The characters that end the word before the cursor, then its letters,
-    // digits and underscores, as Linux's terminals take Ctrl-W.
-    werase: (run) => run.eraseTo(Array.from(run.line.join('').replace(/\w*\W*$/, '')).length),
-    intr: (run, key) => run.signal(key, 130),
-    quit: (run, key) => run.signal(key, 131),
-};
+// Keys go through a terminal's line discipline, by the table that the tests
+// play at a real terminal too. There Ctrl+Backspace, which xterm.js gives as
+// Ctrl-H, erases the last word, as a desktop's text fields do: most browsers
+// keep Ctrl+W for closing the tab.
 // Edits that come as input events alone, as a phone's keyboard gives them
 // under a key of code 229, and the characters a terminal has for them.
 const inputKeys = {
@@ -37,12 +25,6 @@ const inputKeys = {
     deleteSoftLineBackward: '\x15',
     deleteHardLineBackward: '\x15',
 };
-// A control character is echoed as a caret and a letter (ESC as ^[), as stty's
-// echoctl has it, and erased as the two characters it shows; a tab is echoed
-// as it is.
-const isControl = (character) => character < ' ' || character === '\x7f';
-const echoOf = (character) =>
-    isControl(character) && character !== '\t' ? `^${String.fromCharCode(character.charCodeAt(0) ^ 0x40)}` : character;
 
 // On a phone, a smaller font keeps the prompt on one line.
 const fontSize = matchMedia('(max-width: 36rem)').matches ? 10 : 15;
@@ -60,38 +42,19 @@ window.vending = vending;
 
 const status = document.getElementById('status');
 
-// The column of the cursor as a terminal's line discipline counts it, from
-// all that it was given to show, where the erase of a tab goes back to.
-let column = 0;
-function nextColumn(byte) {
-    if (byte === 0x0a || byte === 0x0d) {
-        return 0;
-    }
-    if (byte === 0x09) {
-        return (column | 7) + 1;
-    }
-    if (byte === 0x08) {
-        return Math.max(column - 1, 0);
-    }
-    // Neither a control character nor the continuation of a UTF-8 one.
-    return byte >= 0x20 && byte !== 0x7f && (byte & 0xc0) !== 0x80 ? column + 1 : column;
-}
-function show(text, shown) {
-    const bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
-    bytes.forEach((byte) => (column = nextColumn(byte)));
-    terminal.write(text, shown);
-}
-
 class Stopped extends Error {}
 
-// One run of the program, and the keyboard as its standard input: a line
-// is handed over on Enter, or as it stands on Ctrl-D, which on an empty line
-// makes one read meet the end of input. A run that New wallet has replaced
-// shows nothing more.
+// One run of the program, and the keyboard as its standard input, through a
+// terminal's line discipline: a line is handed over on Enter, or as it
+// stands on Ctrl-D, which on an empty line makes one read meet the end of
+// input. A run that New wallet has replaced shows nothing more.
 class Run {
     constructor() {
-        this.line = [];
-        this.lineColumn = 0;
+        this.discipline = new LineDiscipline(lineDiscipline.special, {
+            show: (text) => this.show(text),
+            handOver: (text) => this.handOver(text),
+            stop: (status) => this.stop(status),
+        });
         this.handedOver = [];
         this.lineRead = false;
         this.wakeReader = null;
@@ -105,58 +68,18 @@ class Run {
 
     show(text, shown) {
         if (this.isCurrent()) {
-            show(text, shown);
+            terminal.write(text, shown);
         }
     }
 
     type(data) {
-        for (const key of data) {
-            if (this.ended || this.stopped !== null) {
-                return;
-            }
-            const edit = lineEdits[lineDiscipline.special[key]];
-            if (edit) {
-                edit(this, key);
-                continue;
-            }
-            if (this.line.length === 0) {
-                this.lineColumn = column;
-            }
-            this.line.push(key);
-            this.show(echoOf(key));
+        if (!this.ended && this.stopped === null) {
+            this.discipline.type(data);
         }
-    }
-
-    enter() {
-        this.show('\r\n');
-        this.handOver(`${this.line.join('')}\n`);
-    }
-
-    // Keeps the first LENGTH characters of the line, erasing the rest on the
-    // screen one by one, as a terminal echoes an erase.
-    eraseTo(length) {
-        while (this.line.length > Math.max(length, 0)) {
-            const erased = this.line.pop();
-            this.show(erased === '\t' ? '\b'.repeat(this.tabWidth()) : '\b \b'.repeat(echoOf(erased).length));
-        }
-    }
-
-    // The columns that the tab at the end of the line took: from the tab
-    // before it, or from where the line began, to the next multiple of 8.
-    tabWidth() {
-        const tab = this.line.lastIndexOf('\t');
-        const since = this.line.slice(tab + 1).reduce((columns, character) => columns + echoOf(character).length, 0);
-        return 8 - ((since + (tab < 0 ? this.lineColumn : 0)) % 8);
-    }
-
-    signal(key, status) {
-        this.show(echoOf(key));
-        this.stop(status);
     }
 
     handOver(text) {
         this.handedOver.push(new TextEncoder().encode(text));
-        this.line = [];
         this.wake();
     }
 
@@ -219,7 +142,7 @@ class Run {
     }
 
     async play(module) {
-        const output = new ConsoleStdout((bytes) => this.show(bytes));
+        const output = new ConsoleStdout((bytes) => this.discipline.show(bytes));
         const host = new WASI(['vending'], [], [this.stdin(), output, output]);
         const read = host.wasiImport.fd_read;
         const imports = {
@@ -326,7 +249,7 @@ function cannotPlay(error) {
         'vending cannot play in this browser: it runs as WebAssembly, which this browser lacks or has turned ' +
         "off (as iPhone's Lockdown Mode, Tor Browser's safer security levels and some managed browsers do).";
     status.textContent = `${why} ${error.message}.`;
-    show(`${why}\r\n${error.message}.\r\n`);
+    terminal.write(`${why}\r\n${error.message}.\r\n`);
 }
 
 // Served, the page plays offline once it has been opened, through a service
@@ -380,8 +303,7 @@ async function newWallet() {
     }
     const thisRun = new Run();
     current = thisRun;
-    show('\x1bc');
-    column = 0;
+    terminal.write('\x1bc');
     terminal.focus();
     vending.waits = 0;
     vending.exitStatus = null;
