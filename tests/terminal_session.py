@@ -15,6 +15,11 @@
 # terminal showed since (its bytes as code points 0 to 255), the exit status
 # as a shell gives it, and for each key whether the program was given a line
 # to answer, or a signal that ends it.
+# With --discipline, reads a JSON list of sessions' keys, each ending on a
+# signal, from standard input, and plays each at a terminal of its own to a
+# program that only reads, a line at a time; prints as JSON, for each, what
+# the terminal showed, the texts that the program read (an empty one at the
+# end of input) and its exit status.
 import difflib
 import json
 import os
@@ -25,6 +30,7 @@ import select
 import signal
 import sys
 import tempfile
+import termios
 import time
 
 TIMEOUT = 60.0
@@ -43,9 +49,10 @@ ANSWERED = ("beverage: ", "wallet!")
 
 
 class Session:
-    def __init__(self, command, input_file=None, error_pipe=None):
+    def __init__(self, command, input_file=None, error_pipe=None, notes=None):
         # Starts the program at a new terminal; it may read a file instead,
-        # send its standard error down a pipe, and outlive a hang-up.
+        # send its standard error down a pipe, and outlive a hang-up, or
+        # write notes to a pipe as its descriptor 3.
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # Ctrl-\ ends the program with no core dump left behind.
@@ -55,6 +62,8 @@ class Session:
             if error_pipe:
                 os.dup2(error_pipe, 2)
                 signal.signal(signal.SIGHUP, signal.SIG_IGN)
+            if notes:
+                os.dup2(notes, 3)
             os.execvp(command[0], command)
         self.seen = ""
         self.status = None
@@ -138,6 +147,49 @@ def play_keys(command, keys):
     return session.seen, session.exit_status(), answers[1:]
 
 
+# Reads its terminal as a program does, and notes that it is ready, then each
+# read, in hex (nothing for the end of input), a line each.
+READER = """import os, signal
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.write(3, b"ready\\n")
+while True:
+    os.write(3, os.read(0, 4096).hex().encode() + b"\\n")
+"""
+
+
+def play_discipline(keys):
+    # Gives what the terminal showed, what the reader read and its exit
+    # status, once the keys' last, a signal, has ended it. Each key is typed
+    # once the reader has read every line handed over before it.
+    reads, notes = os.pipe()
+    session = Session([sys.executable, "-c", READER], notes=notes)
+    os.close(notes)
+    # A signal drops what the terminal has yet to show, where a person would
+    # have seen the echo of each key long before typing the next.
+    attributes = termios.tcgetattr(session.fd)
+    attributes[3] |= termios.NOFLSH
+    termios.tcsetattr(session.fd, termios.TCSANOW, attributes)
+    deadline, noted, handed_over = time.monotonic() + TIMEOUT, b"", 0
+
+    def next_bytes(fd):
+        check(select.select([fd], [], [], max(deadline - time.monotonic(), 0))[0], f"timed out playing {keys!r}")
+        try:
+            return os.read(fd, 4096)
+        except OSError:  # the terminal is gone with the program
+            return b""
+
+    for text in [""] + [KEYS.get(key, key) for key in keys]:
+        os.write(session.fd, text.encode())
+        handed_over += sum(LINE_DISCIPLINE["special"].get(character) in ("eol", "eof") for character in text)
+        while noted.count(b"\n") <= handed_over:
+            noted += next_bytes(reads)
+    while shown := next_bytes(session.fd):
+        session.seen += shown.decode("latin-1")
+    os.close(reads)
+    read = [bytes.fromhex(note).decode("latin-1") for note in noted.decode().split("\n")[1:-1]]
+    return {"screen": session.seen, "read": read, "status": session.exit_status()}
+
+
 def play_sessions(command, hang_up):
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_sessions.json")) as sessions:
         for session in json.load(sessions):
@@ -174,7 +226,9 @@ def play_sessions(command, hang_up):
 
 
 # The program comes last, after whatever runs it (an emulator).
-if sys.argv[1] == "--keys":
+if sys.argv[1] == "--discipline":
+    json.dump([play_discipline(keys) for keys in json.load(sys.stdin)], sys.stdout)
+elif sys.argv[1] == "--keys":
     screen, status, answers = play_keys(sys.argv[3:], json.loads(sys.argv[2]))
     json.dump({"screen": screen, "status": status, "answers": answers}, sys.stdout)
 else:
