@@ -1,44 +1,35 @@
 # vending_glibc_source(VERSION FOLDER) puts into FOLDER Debian's source
-# package of glibc VERSION, fetched from the pools of this machine's apt
-# sources, each file checked against the SHA-256 that its .dsc gives; where
-# none serves it any more, glibc_<VERSION>.offer.txt, the written offer to
-# give that source that the LGPL asks for instead. For the release.
+# package of glibc VERSION as apt fetches it, from the source indexes of this
+# machine's apt sources, over a sources list and an index folder of its own:
+# apt checks each index against the archive's signature and each file
+# against its index, and keeps none that fails. Where none serves that
+# version, or any file fails, it puts glibc_<VERSION>.offer.txt there
+# instead, the written offer to give that source that the LGPL asks for. For
+# the release.
 function(vending_glibc_source version folder)
     string(REGEX REPLACE "^[0-9]+:" "" bare "${version}")
-    execute_process(COMMAND apt-get indextargets --format "$(REPO_URI)" OUTPUT_VARIABLE uris)
-    string(REGEX MATCHALL "[^\n]+" uris "${uris}")
-    list(REMOVE_DUPLICATES uris)
-    foreach(uri IN LISTS uris)
-        foreach(pool IN ITEMS pool/main/g/glibc pool/updates/main/g/glibc)
-            set(fetched "glibc_${bare}.dsc")
-            execute_process(COMMAND /usr/lib/apt/apt-helper download-file "${uri}${pool}/${fetched}"
-                                    "${folder}/${fetched}" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
-            if(failed)
-                continue()
-            endif()
-            file(STRINGS "${folder}/${fetched}" files REGEX "^ [0-9a-f]+ [0-9]+ [^ ]+$")
-            list(FILTER files INCLUDE REGEX "^ [0-9a-f]{64} ")
-            foreach(file IN LISTS files)
-                string(REGEX MATCH "^ ([0-9a-f]+) [0-9]+ (.+)$" file "${file}")
-                set(name "${CMAKE_MATCH_2}")
-                set(wanted "${CMAKE_MATCH_1}")
-                list(APPEND fetched "${name}")
-                execute_process(
-                    COMMAND /usr/lib/apt/apt-helper download-file "${uri}${pool}/${name}" "${folder}/${name}"
-                            "SHA256:${wanted}" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
-                if(failed)
-                    break()
-                endif()
-            endforeach()
-            if(files AND NOT failed)
-                return()
-            endif()
-            list(TRANSFORM fetched PREPEND "${folder}/")
-            file(REMOVE ${fetched})
-        endforeach()
-    endforeach()
-    # The packages' contact is the offer's.
-    include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging.cmake")
-    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/glibc-offer.txt.in"
-                   "${folder}/glibc_${bare}.offer.txt" @ONLY)
+    set(apt "${folder}/apt-${bare}")
+    file(REMOVE_RECURSE "${apt}")
+    file(MAKE_DIRECTORY "${apt}/lists/partial" "${apt}/cache/archives/partial" "${apt}/source")
+    execute_process(COMMAND apt-get indextargets --format "deb-src $(REPO_URI) $(RELEASE) $(COMPONENT)"
+                    OUTPUT_VARIABLE sources COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^\n]+" sources "${sources}")
+    list(REMOVE_DUPLICATES sources)
+    list(JOIN sources "\n" sources)
+    file(WRITE "${apt}/sources.list" "${sources}\n")
+    set(own -o "Dir::Etc::SourceList=${apt}/sources.list" -o Dir::Etc::SourceParts=/nonexistent -o
+            "Dir::State::Lists=${apt}/lists" -o "Dir::Cache=${apt}/cache" -o APT::Sandbox::User=root)
+    execute_process(COMMAND apt-get ${own} -qq update OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND apt-get ${own} -qq source --download-only "glibc=${bare}" WORKING_DIRECTORY "${apt}/source"
+                    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+    file(GLOB fetched "${apt}/source/*")
+    if(NOT failed AND fetched)
+        file(COPY ${fetched} DESTINATION "${folder}")
+    else()
+        # The packages' contact is the offer's.
+        include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging.cmake")
+        configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/glibc-offer.txt.in"
+                       "${folder}/glibc_${bare}.offer.txt" @ONLY)
+    endif()
+    file(REMOVE_RECURSE "${apt}")
 endfunction()
