@@ -5,16 +5,15 @@
 # it installs and packages.
 
 configure_file(cmake/run-wasi.mjs run-wasi.mjs COPYONLY)
-# Written elsewhere first: only file(COPY) sets permissions in CMake 3.18.
 file(
-    WRITE "${PROJECT_BINARY_DIR}/CMakeFiles/vending"
+    WRITE "${PROJECT_BINARY_DIR}/vending"
     [=[#!/bin/sh
 # Plays vending.wasm, beside this script, with Node.js.
 here=$(dirname "$0")
 exec node --no-warnings "$here/run-wasi.mjs" "$here/vending.wasm" "$@"
 ]=])
-file(COPY "${PROJECT_BINARY_DIR}/CMakeFiles/vending" DESTINATION "${PROJECT_BINARY_DIR}"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${PROJECT_BINARY_DIR}/vending" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+     WORLD_READ WORLD_EXECUTE)
 
 if(VENDING_WEB)
     add_subdirectory(web)

@@ -6,7 +6,7 @@
 # tools.txt's rows marked web and browser; and the versions in its file
 # names, and those of web/package.json and its lock, must be the project's.
 # Usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -P docs.cmake
-cmake_minimum_required(VERSION 3.18)
+cmake_minimum_required(VERSION 3.25)
 include("${SOURCE}/cmake/tools.cmake")
 vending_processors()
 file(READ "${SOURCE}/README.md" README.md)

@@ -18,7 +18,7 @@
 #                 (a Windows program in text mode)
 #   WORK          scratch folder for what the program wrote
 
-cmake_policy(VERSION 3.18)
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(actual_out "${WORK}/stdout")

@@ -5,7 +5,7 @@
 # the page is made, and the browser test again for a page it changes.
 # Usage: cmake -DPAGE=DIR -DNODE=PATH -DPACKAGES=DIR -P service_worker.cmake
 # where PACKAGES holds service_worker.js and the locked npm packages.
-cmake_minimum_required(VERSION 3.19)
+cmake_minimum_required(VERSION 3.25)
 set(entries "")
 # What the page needs to play; not the icons, which a browser takes when it
 # installs the page, nor the texts, which the worker caches as they are read.
