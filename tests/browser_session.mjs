@@ -486,9 +486,9 @@ async function playAll(engine, url, folder, mode, device) {
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
         const worker = await page.run(hasWorker);
-        const logged = page.logged?.() ?? [];
-        (errors.length || logged.length || outside.length || worker !== url.startsWith('http') ? fail : console.log)(
-            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; in its console: ${logged.join('; ') || 'none'}; ` +
+        const logged = page.logged?.().join('; ');
+        (errors.length || logged || outside.length || worker !== url.startsWith('http') ? fail : console.log)(
+            `${mode}: errors in the page: ${errors.join('; ') || 'none'}; in its console: ${logged || 'none'}; ` +
                 `asked for outside its folder: ${outside.join(' ') || 'nothing'}; a service worker: ${worker}`,
         );
         if (page.preload) {
