@@ -7,14 +7,13 @@ import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
 import './style.css';
+// The line discipline's table, which the tests play at a real terminal too.
+// In it Ctrl+Backspace, which xterm.js gives as Ctrl-H, erases the last word,
+// as a desktop's text fields do: most browsers keep Ctrl+W for closing the tab.
 import lineDiscipline from './line_discipline.json';
 import { LineDiscipline } from './line_discipline.mjs';
 import programBytes from './vending.wasm';
 
-// Keys go through a terminal's line discipline, by the table that the tests
-// play at a real terminal too. There Ctrl+Backspace, which xterm.js gives as
-// Ctrl-H, erases the last word, as a desktop's text fields do: most browsers
-// keep Ctrl+W for closing the tab.
 // Edits that come as input events alone, as a phone's keyboard gives them
 // under a key of code 229, and the characters a terminal has for them.
 const inputKeys = {
