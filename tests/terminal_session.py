@@ -178,6 +178,7 @@ def play_discipline(keys):
         except OSError:  # the terminal is gone with the program
             return b""
 
+    # Nothing is typed before the reader is ready, which the first note says.
     for text in [""] + [KEYS.get(key, key) for key in keys]:
         os.write(session.fd, text.encode())
         handed_over += sum(LINE_DISCIPLINE["special"].get(character) in ("eol", "eof") for character in text)
