@@ -5,7 +5,9 @@
 # page, in backquotes after "these Debian packages", must be those of
 # tools.txt's rows marked web and browser; and the versions in its file
 # names, and those of web/package.json and its lock, must be the project's.
-# Usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -P docs.cmake
+# Where PROGRAM is given, the documents' examples and menus must also be
+# what it writes: docs_examples.cmake beside this file says which.
+# Usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z [-DPROGRAM=FILE -DWORK=DIR] -P docs.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${SOURCE}/cmake/tools.cmake")
 vending_processors()
@@ -57,6 +59,10 @@ if(NOT "${package_version} ${lock_version} ${locked_version}" STREQUAL "${VERSIO
     string(CONCAT versions "web/package.json and its lock give ${package_version}, ${lock_version} and "
                   "${locked_version}, where the version is ${VERSION}")
     list(APPEND wrong "${versions}")
+endif()
+
+if(PROGRAM)
+    include("${CMAKE_CURRENT_LIST_DIR}/docs_examples.cmake")
 endif()
 
 if(wrong)
