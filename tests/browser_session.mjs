@@ -270,7 +270,7 @@ const screenText = (bytes) =>
 // once for each session, all at once, whatever the engine or the page's size.
 const nativeBytes = sessions.map(async ({ keys }) => {
     const typed = JSON.stringify(keys.map(typedAs));
-    const command = [join(here, 'terminal_session.py'), '--keys', typed, nativeProgram];
+    const command = [join(here, 'terminal_keys.py'), typed, nativeProgram];
     return JSON.parse((await promisify(execFile)(python, command, { timeout: 60000 })).stdout);
 });
 

@@ -13,7 +13,7 @@ import { LineDiscipline } from '../web/line_discipline.mjs';
 
 const [python, seed = `${Date.now() % 1e9}`] = process.argv.slice(2);
 const path = (name) => fileURLToPath(new URL(name, import.meta.url));
-const { special, keys: terminalKeys } = JSON.parse(readFileSync(path('../web/line_discipline.json'), 'utf8'));
+const table = JSON.parse(readFileSync(path('../web/line_discipline.json'), 'utf8'));
 const count = 300;
 
 // A generator of numbers from 0 to 1 that the seed decides (mulberry32).
@@ -43,17 +43,17 @@ const sessions = Array.from({ length: count }, () => [
 // What the page's line discipline shows, hands over and stops with.
 function played(keys) {
     const shown = { screen: '', read: [], status: null };
-    const discipline = new LineDiscipline(special, {
-        show: (text) => (shown.screen += text),
-        handOver: (text) => shown.read.push(text),
-        stop: (status) => (shown.status = status),
+    const discipline = new LineDiscipline(table, {
+        toScreen: (text) => (shown.screen += text),
+        toProgram: (text) => shown.read.push(text),
+        onSignal: (status) => (shown.status = status),
     });
-    keys.forEach((key) => discipline.type(terminalKeys[key] ?? key));
+    keys.forEach((key) => discipline.type(table.keys[key] ?? key));
     return shown;
 }
 
 const started = Date.now();
-const player = [path('terminal_session.py'), '--discipline'];
+const player = [path('terminal_discipline.py')];
 const atTerminal = JSON.parse(
     execFileSync(python, player, { input: JSON.stringify(sessions), timeout: 120000, maxBuffer: 1 << 26 }),
 );

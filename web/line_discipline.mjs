@@ -2,27 +2,27 @@
 // reads lines and writes its own prompt: given the characters that a
 // terminal sends for each key, it echoes them, edits the line, hands each
 // line (or the end of input) over, and stops the program on a signal. It
-// knows nothing of the page: the page and the tests give it what to do with
-// each.
+// knows nothing of the page: the page and the tests give it where each goes.
 //
 // What each special character does is the table's `special` (as stty names
-// them: eol, eof, erase, kill, werase, intr, quit); every other character
-// goes into the line, echoed as stty's echoctl has it: a control character
-// as a caret and a letter (ESC as ^[), erased as the two characters it
-// shows, and a tab as a tab, whose erase goes back to where it began.
+// them: eol, eof, erase, kill, werase, intr, quit). An erase leaves what its
+// pattern in the table's `erases` does not match at the end of the line:
+// for werase, the characters that end the word before the cursor and then
+// its letters, digits and underscores, as Linux's terminals take Ctrl-W.
+// Every other character goes into the line, echoed as stty's echoctl has it:
+// a control character as a caret and a letter (ESC as ^[), erased as the two
+// characters it shows, and a tab as a tab, whose erase goes back to where it
+// began.
 const edits = {
-    eol: (discipline) => discipline.enter(),
-    eof: (discipline) => discipline.handOver(discipline.line.join('')),
-    erase: (discipline) => discipline.eraseTo(discipline.line.length - 1),
-    kill: (discipline) => discipline.eraseTo(0),
-    // The characters that end the word before the cursor, then its letters,
-    // digits and underscores, as Linux's terminals take Ctrl-W.
-    werase: (discipline) => discipline.eraseTo(Array.from(discipline.line.join('').replace(/\w*\W*$/, '')).length),
-    // Ctrl-C and Ctrl-\ stop the program, as SIGINT and SIGQUIT would, with
-    // the status a shell shows (128 + signal).
-    intr: (discipline, key) => discipline.signal(key, 130),
-    quit: (discipline, key) => discipline.signal(key, 131),
+    eol: (discipline) => {
+        discipline.show('\r\n');
+        discipline.handOver('\n');
+    },
+    eof: (discipline) => discipline.handOver(''),
 };
+// Ctrl-C and Ctrl-\ stop the program, as SIGINT and SIGQUIT would, with the
+// status a shell shows (128 + signal).
+const signals = { intr: 130, quit: 131 };
 
 const isControl = (character) => character < ' ' || character === '\x7f';
 const echoOf = (character) =>
@@ -45,15 +45,17 @@ function nextColumn(column, byte) {
 }
 
 export class LineDiscipline {
-    // SPECIAL is the table's special characters; SHOW(text) shows a text at
-    // the terminal, HANDOVER(text) gives the program a line, or the end of
-    // input as an empty text, and STOP(status) stops it.
-    constructor(special, { show, handOver, stop }) {
-        Object.assign(this, { special, shows: show, handsOver: handOver, stops: stop });
+    // TABLE is the line discipline's table. What it gives goes on one way:
+    // TOSCREEN(text) shows a text at the terminal, TOPROGRAM(text) gives the
+    // program a line, or the end of input as an empty text, and
+    // ONSIGNAL(status) stops it.
+    constructor({ special, erases }, { toScreen, toProgram, onSignal }) {
+        this.special = special;
+        this.erases = Object.fromEntries(Object.entries(erases).map(([name, rule]) => [name, new RegExp(rule, 'u')]));
+        Object.assign(this, { toScreen, toProgram, onSignal });
         this.line = [];
         this.lineColumn = 0;
         this.column = 0;
-        this.stopped = false;
     }
 
     // Shows TEXT, the program's or an echo, a string or bytes, counting the
@@ -61,43 +63,40 @@ export class LineDiscipline {
     show(text) {
         const bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
         bytes.forEach((byte) => (this.column = nextColumn(this.column, byte)));
-        this.shows(text);
+        this.toScreen(text);
     }
 
-    // Takes the characters that a terminal sends; none once a signal has
-    // stopped the program.
+    // Takes the characters that a terminal sends, up to a signal, which stops
+    // the program and drops the rest.
     type(data) {
         for (const key of data) {
-            if (this.stopped) {
-                return;
+            const name = this.special[key];
+            if (name in this.erases) {
+                this.eraseTo(Array.from(this.line.join('').replace(this.erases[name], '')).length);
+            } else if (name in signals) {
+                this.show(echoOf(key));
+                return this.onSignal(signals[name]);
+            } else if (name in edits) {
+                edits[name](this);
+            } else {
+                this.lineColumn = this.line.length === 0 ? this.column : this.lineColumn;
+                this.line.push(key);
+                this.show(echoOf(key));
             }
-            const edit = edits[this.special[key]];
-            if (edit) {
-                edit(this, key);
-                continue;
-            }
-            if (this.line.length === 0) {
-                this.lineColumn = this.column;
-            }
-            this.line.push(key);
-            this.show(echoOf(key));
         }
     }
 
-    enter() {
-        this.show('\r\n');
-        this.handOver(`${this.line.join('')}\n`);
-    }
-
-    handOver(text) {
+    // Hands the line over, ending with END.
+    handOver(end) {
+        const text = this.line.join('') + end;
         this.line = [];
-        this.handsOver(text);
+        this.toProgram(text);
     }
 
     // Keeps the first LENGTH characters of the line, erasing the rest on the
     // screen one by one, as a terminal echoes an erase.
     eraseTo(length) {
-        while (this.line.length > Math.max(length, 0)) {
+        while (this.line.length > length) {
             const erased = this.line.pop();
             this.show(erased === '\t' ? '\b'.repeat(this.tabWidth()) : '\b \b'.repeat(echoOf(erased).length));
         }
@@ -109,11 +108,5 @@ export class LineDiscipline {
         const tab = this.line.lastIndexOf('\t');
         const since = this.line.slice(tab + 1).reduce((columns, character) => columns + echoOf(character).length, 0);
         return 8 - ((since + (tab < 0 ? this.lineColumn : 0)) % 8);
-    }
-
-    signal(key, status) {
-        this.show(echoOf(key));
-        this.stopped = true;
-        this.stops(status);
     }
 }
