@@ -1,0 +1,85 @@
+// Playing against the terminal's reference: a session's keys given to the
+// page, and what its terminal then shows compared with what a real terminal
+// shows for the native program given the same keys.
+import { execFile } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { give, typedAs } from './browser_input.mjs';
+import { answerTime } from './browser_screen_reader.mjs';
+import { delay, fail, waitFor } from './browser_waits.mjs';
+
+// The text a terminal in the page shows, scrollback and all: the page's own,
+// or given the bytes of a pseudo-terminal, another of the same size.
+export const screenText = (bytes) =>
+    new Promise((resolve) => {
+        const { terminal } = window.vending;
+        const shown =
+            bytes === null ? terminal : new terminal.constructor({ cols: terminal.cols, rows: terminal.rows });
+        shown.write(bytes === null ? '' : Uint8Array.from(bytes, (c) => c.charCodeAt(0)), () => {
+            const { active } = shown.buffer;
+            resolve(
+                Array.from({ length: active.length }, (_, y) => active.getLine(y).translateToString(true))
+                    .join('\n')
+                    .trimEnd(),
+            );
+        });
+    });
+
+// What a terminal shows for the native program given the keys of each of
+// SESSIONS, played all at once, whatever the engine or the page's size: a
+// promise for each, of the session and what the terminal player gives.
+export const playAtTerminal = (sessions, python, nativeProgram) =>
+    sessions.map(async (session) => {
+        const typed = JSON.stringify(session.keys.map(typedAs));
+        const command = [fileURLToPath(new URL('terminal_keys.py', import.meta.url)), typed, nativeProgram];
+        return { session, ...JSON.parse((await promisify(execFile)(python, command, { timeout: 60000 })).stdout) };
+    });
+
+// Types the keys, each once the page has settled: a key that gives the
+// program a line, or a signal, at a terminal (as ANSWERED says) is answered
+// when the program waits again or has ended. Where a screen reader listens,
+// gives it time to speak each answer (a key pressed while it speaks cuts it
+// short, as it would for a person), and notes the answers, the first screen
+// among them: when each came, and what it brought to the screen.
+async function play(page, keys, answered, listened) {
+    const answers = listened ? [{ at: listened, text: await page.run(screenText, null) }] : [];
+    await delay(listened ? answerTime : 0);
+    for (const [index, key] of keys.entries()) {
+        const [waits, before, at] = [
+            await page.run(() => window.vending.waits),
+            await page.run(screenText, null),
+            Date.now(),
+        ];
+        await give(page, key);
+        if (answered[index]) {
+            await waitFor(page, (w) => window.vending.waits > w || window.vending.exitStatus !== null, waits);
+            answers.push({ at, text: (await page.run(screenText, null)).slice(before.length) });
+            await delay(listened ? answerTime : 0);
+        }
+    }
+    // Each session ends the program.
+    await waitFor(page, () => window.vending.exitStatus !== null);
+    const end = { at: answers.at(-1)?.at, text: await page.run(() => document.getElementById('status').textContent) };
+    return {
+        text: await page.run(screenText, null),
+        status: await page.run(() => window.vending.exitStatus),
+        answers,
+        end,
+    };
+}
+
+// Plays the session of REFERENCE, one of playAtTerminal's, from the page's
+// first screen, and compares what it shows with what a terminal shows.
+export async function playSession(page, reference, mode, listened) {
+    const native = await reference;
+    const shown = await play(page, native.session.keys, native.answers, listened);
+    const expected = { text: await page.run(screenText, native.screen), status: native.status };
+    const same = shown.text === expected.text && shown.status === expected.status;
+    const showed = `the page showed (status ${shown.status})\n${shown.text}`;
+    const shows = `where a terminal shows (status ${expected.status})\n${expected.text}`;
+    const session = `${mode}, ${native.session.name}`;
+    (same ? console.log : fail)(
+        `${session}: ${same ? `as at a terminal, status ${shown.status}` : `${showed}\n${shows}`}`,
+    );
+    return [session, shown];
+}
