@@ -6,6 +6,7 @@
 # .cmake-format.yaml, .editorconfig for shfmt, .shellcheckrc, .reuse/dep5),
 # and check the files that git has or would add, each language by its names.
 include("${CMAKE_CURRENT_LIST_DIR}/tools.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/npm.cmake")
 vending_require("The lint preset" lint)
 
 # The JavaScript formatter and linter come from npm, pinned in the page's lock.

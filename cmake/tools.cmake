@@ -7,8 +7,7 @@
 #   path where it is found, package_<tool> its package, and vending_missing
 #   lists the packages of those that are not found. vending_require(WHAT
 #   TAG...) does the same, and stops, naming the packages to install for
-#   WHAT, where any is missing. vending_npm_ci(FOLDER FILE...) installs the
-#   page's npm packages.
+#   WHAT, where any is missing.
 #   Run: cmake [-DTAGS=a,b] [-DALL=ON] -P cmake/tools.cmake prints those
 #   missing packages on one line, or with ALL, the packages of those rows.
 
@@ -58,21 +57,6 @@ macro(vending_require what)
         message(FATAL_ERROR "${what} needs Debian's ${missing}: apt-get install ${missing}, then try again")
     endif()
 endmacro()
-
-# Copies the page's package.json, its lock and the other files of web/ that
-# ARGN names into FOLDER, where npm installs the locked packages for the
-# custom command whose output is FOLDER/node_modules/.package-lock.json.
-function(vending_npm_ci folder)
-    foreach(file IN ITEMS package.json package-lock.json ${ARGN})
-        configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${folder}/${file}" COPYONLY)
-    endforeach()
-    add_custom_command(
-        OUTPUT "${folder}/node_modules/.package-lock.json"
-        COMMAND "${tool_npm}" ci --no-audit --no-fund --loglevel=error
-        DEPENDS "${folder}/package.json" "${folder}/package-lock.json"
-        WORKING_DIRECTORY "${folder}"
-        COMMENT "Installing the npm packages of web/package-lock.json")
-endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "," ";" TAGS "${TAGS}")
