@@ -1,3 +1,6 @@
+# The build's options, each with what it does, and the kind of program that
+# the build makes. The flags that the options choose are added by
+# compiler_flags.cmake.
 option(BUILD_TESTING "Build the test suite" ON)
 
 option(VENDING_WEB "With WebAssembly, make the page that plays the program in a browser" OFF)
