@@ -4,20 +4,13 @@
 # engine_<NAME>_needs and engine_<NAME>_run to its entry's lists, and
 # engine_<NAME>_screen_reader to whether a screen reader listens.
 
-# Sets OUT to the items of the JSON array that the keys and indexes of ARGN
-# lead to in JSON.
-function(json_list out json)
-    set(items "")
-    string(JSON count LENGTH "${json}" ${ARGN})
-    if(count)
-        math(EXPR last "${count} - 1")
-        foreach(index RANGE ${last})
-            string(JSON item GET "${json}" ${ARGN} ${index})
-            list(APPEND items "${item}")
-        endforeach()
-    endif()
-    set(${out} "${items}" PARENT_SCOPE)
-endfunction()
+# Sets OUT to the strings of the JSON array that the keys of ARGN lead to in
+# ENGINE, an entry of plain strings, without escapes.
+macro(strings_of out engine)
+    string(JSON ${out} ERROR_VARIABLE none GET "${engine}" ${ARGN})
+    string(REGEX MATCHALL "\"[^\"]*\"" ${out} "${${out}}")
+    string(REPLACE "\"" "" ${out} "${${out}}")
+endmacro()
 
 set(browser_engines_file "${CMAKE_CURRENT_LIST_DIR}/browser_engines.json")
 macro(vending_browser_engines)
@@ -28,8 +21,9 @@ macro(vending_browser_engines)
     foreach(index RANGE ${last})
         string(JSON name GET "${engines}" ${index} name)
         list(APPEND vending_browser_engines "${name}")
-        json_list(engine_${name}_needs "${engines}" ${index} needs)
-        json_list(engine_${name}_run "${engines}" ${index} run)
+        string(JSON engine GET "${engines}" ${index})
+        strings_of(engine_${name}_needs "${engine}" needs)
+        strings_of(engine_${name}_run "${engine}" run)
         string(JSON engine_${name}_screen_reader ERROR_VARIABLE plain GET "${engines}" ${index} screenReader)
     endforeach()
 endmacro()
