@@ -22,6 +22,8 @@ const types = {
     svg: 'image/svg+xml',
     png: 'image/png',
     webmanifest: 'application/manifest+json',
+    wasm: 'application/wasm',
+    map: 'application/json',
 };
 export async function serve(pageDir) {
     let root = pageDir;
@@ -91,7 +93,7 @@ async function checkInstallable(page, mode) {
     );
 }
 
-// What the worker caches, itself included, stays under 250 KB gzipped.
+// What the worker caches, itself included, stays under 200 KB gzipped.
 async function checkCached(page, mode, pageDir) {
     const cached = await page.run(cachedAddresses);
     const files = [
@@ -100,7 +102,7 @@ async function checkCached(page, mode, pageDir) {
     ];
     const sizes = await Promise.all(files.map(async (file) => gzipSync(await readFile(join(pageDir, file))).length));
     const size = sizes.reduce((sum, bytes) => sum + bytes, 0);
-    (size < 250000 && cachedPage(cached) ? console.log : fail)(
+    (size < 200000 && cachedPage(cached) ? console.log : fail)(
         `${mode}: the worker caches ${files.join(', ')}: ${size} bytes gzipped, itself included`,
     );
     return cached;

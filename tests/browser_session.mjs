@@ -57,9 +57,17 @@ async function audit(page, mode) {
 // Run in the page before its script: holds the program's compile back for a
 // second and a half, as a slow machine or network would.
 const holdCompile = () => {
-    const { compile } = WebAssembly;
-    WebAssembly.compile = (bytes) => new Promise((resolve) => setTimeout(resolve, 1500)).then(() => compile(bytes));
+    const held = (compile) => (program) =>
+        new Promise((resolve) => setTimeout(resolve, 1500)).then(() => compile(program));
+    WebAssembly.compile = held(WebAssembly.compile);
+    WebAssembly.compileStreaming &&= held(WebAssembly.compileStreaming);
 };
+// Whether the program came as a file of its own, and whether inlined: served
+// the first, from disk the second.
+const programLoaded = () => [
+    performance.getEntriesByType('resource').some(({ name }) => name.endsWith('/vending.wasm')),
+    document.querySelector('script[src="vending-program.js"]') !== null,
+];
 
 // Whether a service worker has the page, which only a served page may have.
 const hasWorker = () => navigator.serviceWorker?.getRegistration().then(Boolean, () => false) ?? false;
@@ -116,11 +124,14 @@ async function playAll(engine, url, folder, mode, device) {
         await audit(page, `${mode}, after the sessions`);
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
-        const worker = await page.run(hasWorker);
+        const [worker, [file, inlined]] = [await page.run(hasWorker), await page.run(programLoaded)];
         const logged = page.logged?.().join('; ');
-        (errors.length || logged || outside.length || worker !== url.startsWith('http') ? fail : console.log)(
+        const served = url.startsWith('http');
+        const wrong = worker !== served || file !== served || inlined === served;
+        (errors.length || logged || outside.length || wrong ? fail : console.log)(
             `${mode}: errors in the page: ${errors.join('; ') || 'none'}; in its console: ${logged || 'none'}; ` +
-                `asked for outside its folder: ${outside.join(' ') || 'nothing'}; a service worker: ${worker}`,
+                `asked for outside its folder: ${outside.join(' ') || 'nothing'}; a service worker: ${worker}; ` +
+                `the program as a file: ${file}, inlined: ${inlined}`,
         );
         if (page.preload) {
             await page.preload(() => delete window.WebAssembly);

@@ -6,7 +6,7 @@ import lineDiscipline from './line_discipline.json';
 import { LineDiscipline } from './line_discipline.mjs';
 import { cannotPlay } from './no_webassembly.js';
 import { hasNewVersion, playNewVersion } from './offline.js';
-import { compileProgram, ProgramRun } from './program_run.js';
+import { ProgramRun } from './program_run.js';
 import { say } from './status_line.js';
 import { screenOf } from './terminal.js';
 
@@ -14,7 +14,9 @@ import { screenOf } from './terminal.js';
 // exit status once the terminal shows its end. For the tests, and for people
 // looking on from the browser's console.
 export const progress = { waits: 0, exitStatus: null };
-const program = compileProgram();
+// Loaded and compiled by vending-start.js (program_start.js) as the page
+// started.
+const program = globalThis.vendingProgram;
 let current = null;
 let endTold = null;
 

@@ -3,16 +3,6 @@
 // text is the end of input. It waits for a line inside the page thanks to
 // asyncify: its read unwinds, the page waits for a line, the read resumes.
 import { ConsoleStdout, Fd, WASI, WASIProcExit, wasi } from '@bjorn3/browser_wasi_shim';
-import programBytes from './vending.wasm';
-
-export function compileProgram() {
-    const compiled = globalThis.WebAssembly
-        ? WebAssembly.compile(programBytes)
-        : Promise.reject(new Error('This browser has no WebAssembly'));
-    // Told where it is awaited.
-    compiled.catch(() => {});
-    return compiled;
-}
 
 class Stopped extends Error {}
 
