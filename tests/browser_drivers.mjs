@@ -61,6 +61,8 @@ const drivers = {
             // Chromium's own input, as a phone's keyboard or an input method
             // gives it, through its DevTools protocol.
             input: (method, parameters) => protocol(`Input.${method}`, parameters),
+            // A viewport of SIZE, in the device's own.
+            resize: (size) => page.setViewport({ ...device, ...size }),
             // Its own verdict on installing the page.
             manifest: async () => [
                 (await protocol('Page.getInstallabilityErrors')).installabilityErrors.map(({ errorId }) => errorId),

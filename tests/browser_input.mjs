@@ -76,6 +76,7 @@ export const gives = {
     input: 'text but by keys',
     preload: "script run before the page's",
     manifest: 'verdict on installing the page',
+    viewport: 'viewport of an exact size',
 };
 export const needs = (keys, held) => [
     ...(keys.some((key) => ![undefined, 'paste'].includes(ways.exec(key)?.[1])) ? ['input'] : []),

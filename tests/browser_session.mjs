@@ -22,6 +22,7 @@ import { pathToFileURL } from 'node:url';
 import { errorsAndRequests, openPage, watchErrors } from './browser_drivers.mjs';
 import { give, gives, named, needs, ways } from './browser_input.mjs';
 import { nextVersion, playInstalled, serve } from './browser_offline.mjs';
+import { checkPhone } from './browser_phone.mjs';
 import { playAtTerminal, playSession, screenText } from './browser_reference.mjs';
 import { answerTime, checkSpoken, startScreenReader } from './browser_screen_reader.mjs';
 import { delay, fail, waitFor } from './browser_waits.mjs';
@@ -122,6 +123,7 @@ async function playAll(engine, url, folder, mode, device) {
             heard.forEach(([session, shown]) => checkSpoken(said, session, shown));
         }
         await audit(page, `${mode}, after the sessions`);
+        await (device && engine.gives.includes('viewport') && checkPhone(page, mode));
         const [errors, asked] = await errorsAndRequests(page);
         const outside = asked.filter((name) => !name.startsWith(folder) && !name.startsWith('data:'));
         const [worker, [file, inlined]] = [await page.run(hasWorker), await page.run(programLoaded)];
