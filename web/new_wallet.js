@@ -38,7 +38,7 @@ function leaveRun() {
 export async function newWallet(terminal) {
     leaveRun();
     if (hasNewVersion()) {
-        return playNewVersion();
+        return playNewVersion(() => newWallet(terminal));
     }
     const screen = screenOf(terminal);
     const run = new ProgramRun({

@@ -6,8 +6,21 @@
 import { dropNews, say, tellNews } from './status_line.js';
 
 let newVersion = null;
+// What New wallet plays should the new version be gone before it takes over.
+let instead = null;
 
 export const hasNewVersion = () => newVersion !== null;
+
+// A waiting version can be dropped with none to follow it (the browser's
+// choice, or its files gone from the host): this version plays on.
+function forget(worker) {
+    if (worker === newVersion) {
+        newVersion = null;
+        dropNews();
+        instead?.();
+        instead = null;
+    }
+}
 
 function waitForNewVersion(registration) {
     // The newest, should one come while another waits.
@@ -15,6 +28,7 @@ function waitForNewVersion(registration) {
         newVersion = navigator.serviceWorker.controller ? worker : null;
         if (newVersion) {
             tellNews('A new version is ready: New wallet plays it.');
+            worker.addEventListener('statechange', () => worker.state === 'redundant' && forget(worker));
         }
     };
     const installed = (worker) => worker?.state === 'installed' && ready(worker);
@@ -25,8 +39,10 @@ function waitForNewVersion(registration) {
     });
 }
 
-// Asks the new version to take over, and starts it once it has.
-export function playNewVersion() {
+// Asks the new version to take over, and starts it once it has; or plays
+// ORELSE, should the new version be gone first.
+export function playNewVersion(orElse) {
+    instead = orElse;
     dropNews();
     say('Starting the new version.');
     const { serviceWorker } = navigator;
