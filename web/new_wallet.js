@@ -1,7 +1,8 @@
 // New wallet: ends the run under way, unseen, and plays a fresh one at the
 // terminal, or the page's new version where one is ready. Keys go through the
 // run's line discipline to the screen and to the program; the program's
-// output goes through it to the screen, which counts the columns shown.
+// output goes through it to the screen too, so that it counts every column
+// shown.
 import lineDiscipline from './line_discipline.json';
 import { LineDiscipline } from './line_discipline.mjs';
 import { cannotPlay } from './no_webassembly.js';
