@@ -1,6 +1,7 @@
 # Included by CMakeLists.txt beside this file: what the tests need beyond
 # the program, and add_test_needing, which adds a test where it has all of
 # that and a test listed as skipped, naming what is lacking, where not.
+
 # Tools that only some tests use, each with the Debian package that has it.
 # The program builds and plays without them: where one is missing, the tests
 # that need it are still listed, as skipped, and configure says what to
