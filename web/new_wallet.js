@@ -52,8 +52,12 @@ export async function newWallet(terminal) {
         toProgram: (text) => run.give(text),
         onSignal: (status) => run.stop(status),
     });
+    // A fresh terminal has nothing to reset, and resetting it would have it
+    // drawn once more before the program's first screen.
+    if (current) {
+        terminal.write('\x1bc');
+    }
     current = { screen, run, discipline };
-    terminal.write('\x1bc');
     terminal.focus();
     Object.assign(progress, { waits: 0, exitStatus: null });
     say('Playing: type a number from 1 to 5 and press Enter.');
