@@ -108,6 +108,25 @@ async function checkCached(page, mode, pageDir) {
     return cached;
 }
 
+// Answered by the worker, the page has the browser start reading the program
+// as it reads the page, not only once the page's first script asks for it.
+async function checkProgramEarly(page, mode) {
+    const started = await page.run(() =>
+        ['vending.wasm', 'vending-start.js'].map((file) =>
+            Math.min(
+                ...performance
+                    .getEntriesByType('resource')
+                    .filter(({ name }) => name.endsWith(`/${file}`))
+                    .map(({ startTime }) => startTime),
+            ),
+        ),
+    );
+    const [program, script] = started.map(Math.round);
+    (program <= script ? console.log : fail)(
+        `${mode}: the program read from ${program} ms, the first script from ${script} ms`,
+    );
+}
+
 // The next version, served while a session is under way, waits: the session
 // goes on as it was, and the status line says that a new version is ready.
 // New wallet plays it, and the old version's page is gone from the cache.
@@ -157,6 +176,7 @@ export async function playInstalled(test) {
         const cached = await checkCached(page, mode, pageDir);
         await server.stop();
         await opened(() => page.reload());
+        await checkProgramEarly(page, mode);
         await playSession(page, reference, `${mode}, the server stopped, reloaded`);
         await opened(() => page.open(`${server.url}?source=home-screen`));
         await playSession(page, reference, `${mode}, the server stopped, opened with a query string`);
