@@ -108,23 +108,16 @@ async function checkCached(page, mode, pageDir) {
     return cached;
 }
 
-// Answered by the worker, the page has the browser start reading the program
-// as it reads the page, not only once the page's first script asks for it.
-async function checkProgramEarly(page, mode) {
-    const started = await page.run(() =>
-        ['vending.wasm', 'vending-start.js'].map((file) =>
-            Math.min(
-                ...performance
-                    .getEntriesByType('resource')
-                    .filter(({ name }) => name.endsWith(`/${file}`))
-                    .map(({ startTime }) => startTime),
-            ),
-        ),
+// Answered by the worker, the page has the browser read the program as it
+// reads the page, by a preload, rather than only once its first script asks.
+async function checkProgramPreloaded(page, mode) {
+    const readers = await page.run(() =>
+        performance
+            .getEntriesByType('resource')
+            .filter(({ name }) => name.endsWith('/vending.wasm'))
+            .map(({ initiatorType }) => initiatorType),
     );
-    const [program, script] = started.map(Math.round);
-    (program <= script ? console.log : fail)(
-        `${mode}: the program read from ${program} ms, the first script from ${script} ms`,
-    );
+    (readers.includes('link') ? console.log : fail)(`${mode}: the program read by ${readers.join(' and ')}`);
 }
 
 // The next version, served while a session is under way, waits: the session
@@ -176,7 +169,7 @@ export async function playInstalled(test) {
         const cached = await checkCached(page, mode, pageDir);
         await server.stop();
         await opened(() => page.reload());
-        await checkProgramEarly(page, mode);
+        await checkProgramPreloaded(page, mode);
         await playSession(page, reference, `${mode}, the server stopped, reloaded`);
         await opened(() => page.open(`${server.url}?source=home-screen`));
         await playSession(page, reference, `${mode}, the server stopped, opened with a query string`);
