@@ -2,8 +2,10 @@
 // page, and what its terminal then shows compared with what a real terminal
 // shows for the native program given the same keys.
 import { execFile } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+import { LineDiscipline } from '../web/line_discipline.mjs';
 import { give, typedAs } from './browser_input.mjs';
 import { answerTime } from './browser_screen_reader.mjs';
 import { delay, fail, waitFor } from './browser_waits.mjs';
@@ -25,14 +27,44 @@ export const screenText = (bytes) =>
         });
     });
 
+const table = JSON.parse(await readFile(new URL('../web/line_discipline.json', import.meta.url), 'utf8'));
+
+// What each of KEYS, as a terminal is given it, brings the program: "line"
+// where it hands over a whole line or the end of input, "signal" where it
+// stops it, or null. The page's line discipline tells, which the line
+// discipline's test holds to a real terminal; New wallet starts afresh.
+function brought(keys) {
+    let brings = null;
+    const start = () =>
+        new LineDiscipline(table, {
+            toScreen: () => {},
+            toProgram: (text) => (brings ||= text === '' || text.endsWith('\n') ? 'line' : null),
+            onSignal: () => (brings = 'signal'),
+        });
+    let discipline = start();
+    return keys.map((key) => {
+        brings = null;
+        if (key.startsWith('New wallet')) {
+            discipline = start();
+        } else {
+            discipline.type(table.keys[key] ?? key);
+        }
+        return brings;
+    });
+}
+
 // What a terminal shows for the native program given the keys of each of
 // SESSIONS, played all at once, whatever the engine or the page's size: a
-// promise for each, of the session and what the terminal player gives.
+// promise for each, of the session, what the terminal player gives, and
+// which keys the program answers.
 export const playAtTerminal = (sessions, python, nativeProgram) =>
     sessions.map(async (session) => {
-        const typed = JSON.stringify(session.keys.map(typedAs));
+        const keys = session.keys.map(typedAs);
+        const brings = brought(keys);
+        const typed = JSON.stringify(keys.map((key, index) => [key, brings[index]]));
         const command = [fileURLToPath(new URL('terminal_keys.py', import.meta.url)), typed, nativeProgram];
-        return { session, ...JSON.parse((await promisify(execFile)(python, command, { timeout: 60000 })).stdout) };
+        const { stdout } = await promisify(execFile)(python, command, { timeout: 60000 });
+        return { session, ...JSON.parse(stdout), answers: brings.map(Boolean) };
     });
 
 // Types the keys, each once the page has settled: a key that gives the

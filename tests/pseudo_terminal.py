@@ -1,17 +1,17 @@
 # The pseudo-terminal that the terminal player's programs play at, as a
-# person would: terminal_session.py (the program's sessions),
-# terminal_keys.py (given keys, for the browser test) and
+# person would: terminal_session.py (the transcript cases played at a
+# terminal), terminal_keys.py (given keys, for the browser test) and
 # terminal_discipline.py (a line discipline's sessions). A terminal echoes
 # what is typed and shows each line end as CR LF. Every wait has a time
 # limit, so a program that hangs or never prompts fails.
 import json
 import os
 import pty
-import re
 import resource
 import select
 import signal
 import sys
+import termios
 import time
 
 TIMEOUT = 60.0
@@ -19,17 +19,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "..", "web", "line_discipline.json")) as table:
     LINE_DISCIPLINE = json.load(table)
 KEYS = LINE_DISCIPLINE["keys"]
-# What each erasing character takes from the end of the line.
-ERASES = {name: re.compile(rule, re.ASCII) for name, rule in LINE_DISCIPLINE["erases"].items()}
 # What the program's every answer ends with, once it waits for more.
 ANSWERED = ("beverage: ", "wallet!")
 
 
 class Session:
-    def __init__(self, command, input_file=None, error_pipe=None, notes=None):
+    def __init__(self, command, input_file=None, error_pipe=None, notes=None, echo=True):
         # Starts the program at a new terminal; it may read a file instead,
         # send its standard error down a pipe, and outlive a hang-up, or
-        # write notes to a pipe as its descriptor 3.
+        # write notes to a pipe as its descriptor 3. Without ECHO the
+        # terminal shows only what the program writes.
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # Ctrl-\ ends the program with no core dump left behind.
@@ -42,6 +41,10 @@ class Session:
             if notes:
                 os.dup2(notes, 3)
             os.execvp(command[0], command)
+        if not echo:
+            attributes = termios.tcgetattr(self.fd)
+            attributes[3] &= ~termios.ECHO
+            termios.tcsetattr(self.fd, termios.TCSANOW, attributes)
         self.seen = ""
         self.status = None
 
@@ -76,55 +79,3 @@ class Session:
 def check(condition, failure):
     if not condition:
         sys.exit(failure)
-
-
-def typed(line, text):
-    # The line after TEXT is typed on LINE; whether the program is given a line
-    # to answer (Enter, or Ctrl-D on an empty line, the end of input), and
-    # whether a signal ends it.
-    answered = ends = False
-    for character in text:
-        special = LINE_DISCIPLINE["special"].get(character)
-        answered = answered or special == "eol" or (special == "eof" and not line)
-        ends = ends or special in ("intr", "quit")
-        line = (
-            ""
-            if special in ("eol", "eof")
-            else ERASES[special].sub("", line, 1)
-            if special in ERASES
-            else line + character
-        )
-    return line, answered, ends
-
-
-def play_keys(command, keys):
-    # Gives what the terminal showed, the exit status and which keys the
-    # program answered or ended on.
-    def settled(answer):
-        return session.quiet and (session.status is not None or not answer or session.seen.endswith(ANSWERED))
-
-    session, answers = None, []
-    for key in ["New wallet"] + keys:
-        if key.startswith("New wallet"):
-            if session and session.status is None:
-                os.kill(session.pid, signal.SIGKILL)
-                session.exit_status()
-            session, line = Session(command), ""
-            session.read_until(lambda: settled(True), "the first screen")
-            answers.append(False)
-            continue
-        check(session.status is None, f"the program ended before the key {key!r}; the terminal showed {session.seen!r}")
-        text = KEYS.get(key, key)
-        # Lines given at once are all at the terminal, and echoed, before the
-        # program reads the first, as where they come faster than it answers.
-        several = sum(map(text.count, "\r\n")) > 1
-        if several:
-            os.kill(session.pid, signal.SIGSTOP)
-        os.write(session.fd, text.encode())
-        if several:
-            session.read_until(lambda: session.quiet, f"the echo of {key!r}")
-            os.kill(session.pid, signal.SIGCONT)
-        line, answered, ends = typed(line, text)
-        answers.append(answered or ends)
-        session.read_until(lambda: settled(answered) and (not ends or session.status is not None), key)
-    return session.seen, session.exit_status(), answers[1:]

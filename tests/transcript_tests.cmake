@@ -53,6 +53,8 @@ function(add_case name status)
             math(EXPR output_blocks "${CMAKE_MATCH_1} / 512")
         elseif(setting STREQUAL "win32")
             set(for_win32 ON)
+        elseif(setting STREQUAL "terminal")
+            set(at_terminal ON)
         elseif(setting MATCHES "^not-on-(windows|wasm)$")
             if(CMAKE_MATCH_1 STREQUAL VENDING_KIND)
                 set(disabled ON)
@@ -99,6 +101,14 @@ function(add_case name status)
             "-DMEMORY_KIB=${memory_kib}" "-DOUTPUT_BLOCKS=${output_blocks}" "-DPYTHON=${tool_python3}"
             "-DCRLF=$<STREQUAL:${VENDING_KIND},windows>" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/${name}" -P
             "${CMAKE_CURRENT_SOURCE_DIR}/run_case.cmake")
+    if(at_terminal AND NOT input STREQUAL "${cases_dir}/${name}.in")
+        message(FATAL_ERROR "cases.txt: row ${name}: a row played at a terminal types its ${name}.in, and only that")
+    elseif(at_terminal AND NOT VENDING_KIND STREQUAL windows)
+        add_test_needing(
+            "terminal.${name}" NEEDS python3 ${emulator_needs} PROPERTIES LABELS terminal TIMEOUT 300
+            COMMAND "${tool_python3}" "${CMAKE_CURRENT_SOURCE_DIR}/terminal_session.py" "${input}" "${expected}.out"
+                    "${status}" ${launcher} "$<TARGET_FILE:vending>")
+    endif()
     if(wine_environment)
         # A list of its own, which a list of properties would split.
         set_tests_properties("transcript.${name}" PROPERTIES ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine)
