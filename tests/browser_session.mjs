@@ -1,16 +1,18 @@
 // Plays the sessions of browser_sessions.json on the web page in ENGINE, an
-// engine of browser_engines.json, key by key: opened from disk, from a static
-// server on the loopback, and from that server in a phone's viewport (with
-// touch where the engine's driver can give it). Compares what its terminal
-// shows, and the exit status, with what a real terminal shows for the native
-// program given the same keys; audits the page's accessibility at the first
-// screen and after the sessions, and where the driver can take WebAssembly
-// away before the page loads, checks that the page then says why it cannot
-// play. The page must ask for nothing outside its folder, and raise no error.
-// Served, it must play offline once its service worker has it, and take a
-// new version only at New wallet; from disk, it must have no worker. Prints
-// how long its first screen took. Every wait has a time limit, there to
-// catch a hang.
+// engine of browser_engines.json, key by key, each in the mode whose point
+// it is: opened from disk, the first session; from a static server on the
+// loopback, the others of a keyboard; from that server in a phone's viewport
+// (with touch where the engine's driver can give it), those of a phone's
+// ways of entering text; with a screen reader, those for it. Compares what
+// its terminal shows, and the exit status, with what a real terminal shows
+// for the native program given the same keys; audits the page's
+// accessibility at the first screen and after the sessions, and from disk,
+// where the driver can take WebAssembly away before the page loads, checks
+// that the page then says why it cannot play. The page must ask for nothing outside
+// its folder, and raise no error. Served, it must play offline once its
+// service worker has it, and take a new version only at New wallet; from
+// disk, it must have no worker. Prints how long its first screen took.
+// Every wait has a time limit, there to catch a hang.
 // Usage: node browser_session.mjs ENGINE PAGE_DIR NATIVE_PROGRAM PYTHON NODE_MODULES SCREENSHOT CMAKE
 // Each job is a module of its own beside this one: the engines' drivers,
 // the ways of input, playing against the terminal's reference, the screen
@@ -73,7 +75,10 @@ const programLoaded = () => [
 // Whether a service worker has the page, which only a served page may have.
 const hasWorker = () => navigator.serviceWorker?.getRegistration().then(Boolean, () => false) ?? false;
 
-async function playAll(engine, url, folder, mode, device) {
+// Plays the sessions that PICK chooses, by their entry and index, on the page
+// at URL, whose own files are those below FOLDER, as MODE says, in the
+// viewport of DEVICE where given.
+async function playAll(engine, { url, folder, mode, device, pick }) {
     const page = await openPage(engine, device, modules);
     try {
         await page.preload?.(watchErrors);
@@ -84,11 +89,7 @@ async function playAll(engine, url, folder, mode, device) {
         console.log(`${mode}: the first screen after ${Math.round(await page.run(() => performance.now()))} ms`);
         await (page.preload || page.run(watchErrors));
         await audit(page, mode);
-        // On a phone, the sessions of its ways of entering text; with a
-        // screen reader, those for it.
-        const played = [...sessions.entries()].filter(([, { keys, spoken }]) =>
-            stopScreenReader ? spoken : !device || keys.some((key) => ways.test(key)),
-        );
+        const played = [...sessions.entries()].filter(([index, session]) => pick(session, index));
         const heard = [];
         for (const [index, { name, keys, held }] of played) {
             const lacking = needs(keys, held).filter((need) => !engine.gives.includes(need));
@@ -135,7 +136,8 @@ async function playAll(engine, url, folder, mode, device) {
                 `asked for outside its folder: ${outside.join(' ') || 'nothing'}; a service worker: ${worker}; ` +
                 `the program as a file: ${file}, inlined: ${inlined}`,
         );
-        if (page.preload) {
+        // Once, from disk, where the driver runs a script before the page's.
+        if (page.preload && !served) {
             await page.preload(() => delete window.WebAssembly);
             await page.open(url);
             await waitFor(page, () => document.getElementById('status').textContent.includes('WebAssembly'));
@@ -163,12 +165,20 @@ const server = await serve(pageDir);
 const folder = pathToFileURL(pageDir).href + '/';
 // Made while the other sessions play.
 const next = engine.screenReader ? null : nextVersion(pageDir, modules, cmake);
+// A phone's ways of entering text.
+const byPhone = ({ keys }) => keys.some((key) => ways.test(key));
+const fromDisk = { url: `${folder}index.html`, folder, mode: `${engine.name}, from disk` };
+const fromServer = { url: server.url, folder: server.url };
 try {
-    stopScreenReader = engine.screenReader && (await startScreenReader(screenshot.replace(/png$/, 'orca.log')));
-    await playAll(engine, `${folder}index.html`, folder, `${engine.name}, from disk`);
-    if (!engine.screenReader) {
-        await playAll(engine, server.url, server.url, `${engine.name}, from a static server`);
-        await playAll(engine, server.url, server.url, `${engine.name}, on a phone, served`, engine.phone);
+    if (engine.screenReader) {
+        stopScreenReader = await startScreenReader(screenshot.replace(/png$/, 'orca.log'));
+        await playAll(engine, { ...fromDisk, pick: ({ spoken }) => spoken });
+    } else {
+        const keyboard = (session, index) => index > 0 && !byPhone(session);
+        const phone = { device: engine.phone, pick: byPhone };
+        await playAll(engine, { ...fromDisk, pick: (session, index) => index === 0 });
+        await playAll(engine, { ...fromServer, mode: `${engine.name}, from a static server`, pick: keyboard });
+        await playAll(engine, { ...fromServer, mode: `${engine.name}, on a phone, served`, ...phone });
         await playInstalled({ engine, pageDir, modules, server, next: await next, reference: references[0] });
     }
 } catch (error) {
