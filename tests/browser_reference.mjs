@@ -7,8 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { LineDiscipline } from '../web/line_discipline.mjs';
 import { give, typedAs } from './browser_input.mjs';
-import { answerTime } from './browser_screen_reader.mjs';
-import { delay, fail, waitFor } from './browser_waits.mjs';
+import { fail, waitFor } from './browser_waits.mjs';
 
 // The text a terminal in the page shows, scrollback and all: the page's own,
 // or given the bytes of a pseudo-terminal, another of the same size.
@@ -67,31 +66,41 @@ export const playAtTerminal = (sessions, python, nativeProgram) =>
         return { session, ...JSON.parse(stdout), answers: brings.map(Boolean) };
     });
 
+// What the status line says once it tells that the program has ended, which
+// it does a moment after, for a screen reader to speak.
+export async function endTold(page) {
+    await waitFor(page, () => document.getElementById('status').textContent.includes('has ended'));
+    return page.run(() => document.getElementById('status').textContent);
+}
+
 // Types the keys, each once the page has settled: a key that gives the
 // program a line, or a signal, at a terminal (as ANSWERED says) is answered
-// when the program waits again or has ended. Where a screen reader listens,
-// gives it time to speak each answer (a key pressed while it speaks cuts it
-// short, as it would for a person), and notes the answers, the first screen
-// among them: when each came, and what it brought to the screen.
-async function play(page, keys, answered, listened) {
-    const answers = listened ? [{ at: listened, text: await page.run(screenText, null) }] : [];
-    await delay(listened ? answerTime : 0);
+// when the program waits again or has ended. Where a screen reader listens
+// (LISTENER, from what it had said before the session), waits until it has
+// spoken each answer before the next key, as a person would wait to hear
+// it, and notes the answers, the first screen among them and the end: what
+// it had said before each key, and what the answer brought to the screen.
+async function play(page, keys, answered, listener) {
+    const hear = async (answer) => answer.text.trim() && (await listener?.speaks(answer.text, answer.from));
+    const answers = listener ? [{ from: listener.from, text: await page.run(screenText, null) }] : [];
+    await (listener && hear(answers[0]));
     for (const [index, key] of keys.entries()) {
-        const [waits, before, at] = [
+        const [waits, before, from] = [
             await page.run(() => window.vending.waits),
             await page.run(screenText, null),
-            Date.now(),
+            listener?.said.length,
         ];
         await give(page, key);
         if (answered[index]) {
             await waitFor(page, (w) => window.vending.waits > w || window.vending.exitStatus !== null, waits);
-            answers.push({ at, text: (await page.run(screenText, null)).slice(before.length) });
-            await delay(listened ? answerTime : 0);
+            answers.push({ from, text: (await page.run(screenText, null)).slice(before.length) });
+            await (listener && hear(answers.at(-1)));
         }
     }
     // Each session ends the program.
     await waitFor(page, () => window.vending.exitStatus !== null);
-    const end = { at: answers.at(-1)?.at, text: await page.run(() => document.getElementById('status').textContent) };
+    const end = { from: answers.at(-1)?.from, text: await (listener ? endTold(page) : '') };
+    await (listener && hear(end));
     return {
         text: await page.run(screenText, null),
         status: await page.run(() => window.vending.exitStatus),
@@ -102,9 +111,9 @@ async function play(page, keys, answered, listened) {
 
 // Plays the session of REFERENCE, one of playAtTerminal's, from the page's
 // first screen, and compares what it shows with what a terminal shows.
-export async function playSession(page, reference, mode, listened) {
+export async function playSession(page, reference, mode, listener) {
     const native = await reference;
-    const shown = await play(page, native.session.keys, native.answers, listened);
+    const shown = await play(page, native.session.keys, native.answers, listener);
     const expected = { text: await page.run(screenText, native.screen), status: native.status };
     const same = shown.text === expected.text && shown.status === expected.status;
     const showed = `the page showed (status ${shown.status})\n${shown.text}`;

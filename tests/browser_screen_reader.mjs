@@ -1,20 +1,35 @@
 // The screen reader of the browser test: Orca, listening to the page, and
-// what it spoke held to the answers that the page showed.
+// what it speaks held to the answers that the page showed.
 import { execFile, spawn } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { createWriteStream } from 'node:fs';
 import { promisify } from 'node:util';
 import { fail, until } from './browser_waits.mjs';
 
-// How long a screen reader is given to speak an answer.
-export const answerTime = 4000;
+// What Orca's log gives for each utterance, in a line of its own.
+const utterance = /SPEECH OUTPUT: '(.*?)' ?(?:\{|$)/;
+// A text as a screen reader speaks it, its blanks and line ends run together.
+const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
 
 // Orca, the screen reader, started for the test on its display and session
 // bus; ready once the accessibility registry has its listener for inserted
-// text. Gives a function that ends it and reads what it spoke: it writes its
-// LOG (to look at) in blocks, so the log is whole only once Orca has ended.
+// text. Its debug log, also kept in LOG to look at, goes to a terminal of
+// script's, where Orca writes it a line at a time, so what it speaks is
+// read as it speaks. Gives what it has spoken so far (`said`), a wait for
+// it to speak a text, and a function that ends it.
 export async function startScreenReader(log) {
-    const orca = spawn('orca', ['--replace', `--debug-file=${log}`], { stdio: 'ignore' });
+    const orca = spawn('script', ['-qfec', 'exec orca --replace --debug-file=/dev/tty', '/dev/null'], {
+        stdio: ['pipe', 'pipe', 'ignore'],
+    });
     process.on('exit', () => orca.kill('SIGKILL'));
+    const said = [];
+    const kept = createWriteStream(log);
+    let partial = '';
+    orca.stdout.setEncoding('utf8').on('data', (chunk) => {
+        kept.write(chunk);
+        const lines = (partial + chunk).split('\n');
+        partial = lines.pop();
+        said.push(...lines.flatMap((line) => utterance.exec(line)?.[1] ?? []));
+    });
     // Calls METHOD of the object at PATH of the service NAME on the bus.
     const call = async (bus, name, path, method) =>
         (await promisify(execFile)('gdbus', ['call', ...bus, '-d', name, '-o', path, '-m', `${name}.${method}`]))
@@ -31,26 +46,28 @@ export async function startScreenReader(log) {
             ),
         'Orca to listen',
     );
-    return async () => {
-        orca.kill('SIGTERM');
-        await until(() => orca.exitCode !== null || orca.signalCode !== null, 'Orca to end');
-        return readFile(log, 'utf8');
+    return {
+        said,
+        // Waits until Orca has spoken TEXT, whole, since it had said FROM
+        // utterances.
+        speaks: (text, from) => until(() => said.indexOf(asSpoken(text), from) >= 0, `Orca to speak: ${text}`),
+        stop: async () => {
+            orca.kill('SIGTERM');
+            await until(() => orca.exitCode !== null || orca.signalCode !== null, 'Orca to end');
+            kept.end();
+        },
     };
 }
 
 // Fails unless Orca spoke each answer that brought text, and then the end,
-// once and whole after its key, and after the one before (on a busy machine,
-// maybe after the next key): its log gives each utterance in a line of its
-// own, with its time of day.
+// once and whole after its key, and after the one before: SAID is what it
+// spoke, and each answer's FROM how many utterances came before its key.
 export function checkSpoken(said, mode, { answers, end }) {
-    const spoken = [...said.matchAll(/^(\d\d):(\d\d):(\d\d)\.(\d{3})\d* - SPEECH OUTPUT: '(.*?)' ?(?:\{|$)/gm)].map(
-        ([, hour, minute, second, ms, said]) => ({ at: new Date().setHours(hour, minute, second, ms), said }),
-    );
-    const heard = [...answers.filter(({ text }) => text.trim()), end].map(({ text, at }) => [
+    const heard = [...answers.filter(({ text }) => text.trim()), end].map(({ text, from }) => [
         text,
-        spoken.filter((u) => u.at >= at && u.said === text.replace(/\s+/g, ' ').trim()).map((u) => u.at),
+        said.flatMap((spoken, index) => (index >= from && spoken === asSpoken(text) ? [index] : [])),
     ]);
-    const unheard = heard.filter(([, times], i) => times.length !== 1 || times[0] < (heard[i - 1]?.[1][0] ?? 0));
+    const unheard = heard.filter(([, at], i) => at.length !== 1 || at[0] < (heard[i - 1]?.[1][0] ?? 0));
     (unheard.length ? fail : console.log)(
         `${mode}: Orca spoke each answer and the end once, whole and in order` +
             unheard.map(([text]) => `, but not: ${text}`).join(''),

@@ -25,16 +25,16 @@ import { errorsAndRequests, openPage, watchErrors } from './browser_drivers.mjs'
 import { give, gives, named, needs, ways } from './browser_input.mjs';
 import { nextVersion, playInstalled, serve } from './browser_offline.mjs';
 import { checkPhone } from './browser_phone.mjs';
-import { playAtTerminal, playSession, screenText } from './browser_reference.mjs';
-import { answerTime, checkSpoken, startScreenReader } from './browser_screen_reader.mjs';
-import { delay, fail, waitFor } from './browser_waits.mjs';
+import { endTold, playAtTerminal, playSession, screenText } from './browser_reference.mjs';
+import { checkSpoken, startScreenReader } from './browser_screen_reader.mjs';
+import { fail, waitFor } from './browser_waits.mjs';
 
 const [engineName, pageDir, nativeProgram, python, modules, screenshot, cmake] = process.argv.slice(2);
 const data = async (name) => JSON.parse(await readFile(new URL(name, import.meta.url), 'utf8'));
 const [sessions, engines] = [await data('browser_sessions.json'), await data('browser_engines.json')];
 const axeSource = await readFile(createRequire(join(modules, 'x')).resolve('axe-core/axe.min.js'), 'utf8');
 const references = playAtTerminal(sessions, python, nativeProgram);
-let stopScreenReader = null;
+let screenReader = null;
 
 // The accessibility rules of axe-core that the page breaks, as it is now,
 // once a screen reader can find the dialogue: the terminal's rows stand in
@@ -99,29 +99,30 @@ async function playAll(engine, { url, folder, mode, device, pick }) {
                 continue;
             }
             // A screen reader hears the first screen of a new wallet, after
-            // a run stopped: it keeps quiet about text the same as the last it
-            // was given, such as the first screen the page opened with.
-            if (stopScreenReader) {
+            // a run stopped and the status line said so: it keeps quiet about
+            // text the same as the last it was given, such as the first
+            // screen the page opened with.
+            if (screenReader) {
+                const from = screenReader.said.length;
                 await page.press(named('Control+C'));
-                await waitFor(page, () => window.vending.exitStatus !== null);
-                await delay(answerTime);
+                await screenReader.speaks(await endTold(page), from);
             }
-            const listened = stopScreenReader && Date.now();
+            const listener = screenReader && { ...screenReader, from: screenReader.said.length };
             if (held) {
                 // The page opened anew, its keys given while the program loads.
                 const release = await page.preload(holdCompile);
                 await page.open(url);
                 await release();
-            } else if (index !== played[0][0] || listened) {
+            } else if (index !== played[0][0] || listener) {
                 await give(page, 'New wallet');
             }
-            heard.push(await playSession(page, references[index], mode, listened));
+            heard.push(await playSession(page, references[index], mode, listener));
         }
         // The last session's screen, to look at.
         await (device || page.screenshot(screenshot));
-        if (stopScreenReader) {
-            const said = await stopScreenReader();
-            heard.forEach(([session, shown]) => checkSpoken(said, session, shown));
+        if (screenReader) {
+            await screenReader.stop();
+            heard.forEach(([session, shown]) => checkSpoken(screenReader.said, session, shown));
         }
         await audit(page, `${mode}, after the sessions`);
         await (device && engine.gives.includes('viewport') && checkPhone(page, mode));
@@ -171,7 +172,7 @@ const fromDisk = { url: `${folder}index.html`, folder, mode: `${engine.name}, fr
 const fromServer = { url: server.url, folder: server.url };
 try {
     if (engine.screenReader) {
-        stopScreenReader = await startScreenReader(screenshot.replace(/png$/, 'orca.log'));
+        screenReader = await startScreenReader(screenshot.replace(/png$/, 'orca.log'));
         await playAll(engine, { ...fromDisk, pick: ({ spoken }) => spoken });
     } else {
         const keyboard = (session, index) => index > 0 && !byPhone(session);
