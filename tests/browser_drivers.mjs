@@ -101,10 +101,25 @@ const drivers = {
         // ArrowLeft as ARROW_LEFT, and so on; a character as it is.
         const constant = (name) => name.replace(/(?<=[a-z])(?=[A-Z])/g, '_').toUpperCase();
         const key = (name) => (name === 'Backspace' ? Key.BACK_SPACE : (Key[constant(name)] ?? name));
+        // WebKitWebDriver fails a script with "Could not parse script result"
+        // where the page's process sent no reply for it at all (WebKit then
+        // hands the driver an empty one): the driver did not answer, which
+        // is not the script's result, so it is tried once more, saying so.
+        const run = async (script, ...args) => {
+            try {
+                return await driver.executeScript(script, ...args);
+            } catch (error) {
+                if (!error.message.includes('Could not parse script result')) {
+                    throw error;
+                }
+                console.log(`WebKitWebDriver gave no result for a script (${error.message}): trying it again`);
+                return driver.executeScript(script, ...args);
+            }
+        };
         return {
             open: (url) => driver.get(url),
             reload: () => driver.navigate().refresh(),
-            run: (script, ...args) => driver.executeScript(script, ...args),
+            run,
             press: ([modifier, name]) => {
                 const actions = driver.actions();
                 return (
