@@ -3,7 +3,7 @@
 import { execFile, spawn } from 'node:child_process';
 import { createWriteStream } from 'node:fs';
 import { promisify } from 'node:util';
-import { fail, until } from './browser_waits.mjs';
+import { fail, killGroup, until } from './browser_waits.mjs';
 
 // What Orca's log gives for each utterance, in a line of its own.
 const utterance = /SPEECH OUTPUT: '(.*?)' ?(?:\{|$)/;
@@ -17,17 +17,24 @@ const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
 // read as it speaks. Gives what it has spoken so far (`said`), a wait for
 // it to speak a text, and a function that ends it.
 export async function startScreenReader(log) {
-    const orca = spawn('script', ['-qfec', 'exec orca --replace --debug-file=/dev/tty', '/dev/null'], {
+    // Its first line is Orca's process, which script ends with, reaping it:
+    // script itself, stopped, would leave Orca to a parent that may never
+    // reap it, and a later Orca would wait for it to go.
+    const script = spawn('script', ['-qfec', 'echo $$; exec orca --replace --debug-file=/dev/tty', '/dev/null'], {
         stdio: ['pipe', 'pipe', 'ignore'],
     });
-    process.on('exit', () => orca.kill('SIGKILL'));
+    let orca = null;
+    process.on('exit', () => orca && killGroup(orca, 'SIGKILL'));
     const said = [];
     const kept = createWriteStream(log);
     let partial = '';
-    orca.stdout.setEncoding('utf8').on('data', (chunk) => {
+    script.stdout.setEncoding('utf8').on('data', (chunk) => {
         kept.write(chunk);
         const lines = (partial + chunk).split('\n');
         partial = lines.pop();
+        if (orca === null && lines.length) {
+            orca = Number(lines.shift());
+        }
         said.push(...lines.flatMap((line) => utterance.exec(line)?.[1] ?? []));
     });
     // Calls METHOD of the object at PATH of the service NAME on the bus.
@@ -52,8 +59,8 @@ export async function startScreenReader(log) {
         // utterances.
         speaks: (text, from) => until(() => said.indexOf(asSpoken(text), from) >= 0, `Orca to speak: ${text}`),
         stop: async () => {
-            orca.kill('SIGTERM');
-            await until(() => orca.exitCode !== null || orca.signalCode !== null, 'Orca to end');
+            killGroup(orca, 'SIGTERM');
+            await until(() => script.exitCode !== null || script.signalCode !== null, 'Orca to end');
             kept.end();
         },
     };
