@@ -21,7 +21,7 @@ foreach(name IN LISTS vending_browser_engines)
     if(engine_${name}_run)
         set(alone RESOURCE_LOCK screen-reader COST 1000)
     endif()
-    string(TOLOWER "browser.${name}" test)
+    set(test "${engine_${name}_test}")
     add_test_needing(
         "${test}"
         NEEDS python3 ${emulator_needs} ${engine_${name}_needs}
