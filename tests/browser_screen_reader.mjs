@@ -58,8 +58,10 @@ export async function startScreenReader(log) {
         // Waits until Orca has spoken TEXT, whole, since it had said FROM
         // utterances.
         speaks: (text, from) => until(() => said.indexOf(asSpoken(text), from) >= 0, `Orca to speak: ${text}`),
+        // What it said is read already, so it need not end in good order:
+        // under load, its own shutdown once took longer than a wait here may.
         stop: async () => {
-            killGroup(orca, 'SIGTERM');
+            killGroup(orca, 'SIGKILL');
             await until(() => script.exitCode !== null || script.signalCode !== null, 'Orca to end');
             kept.end();
         },
