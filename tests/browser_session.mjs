@@ -8,9 +8,9 @@
 // for the native program given the same keys; audits the page's
 // accessibility at the first screen and after the sessions, and from disk,
 // where the driver can take WebAssembly away before the page loads, checks
-// that the page then says why it cannot play. The page must ask for nothing outside
-// its folder, and raise no error. Served, it must play offline once its
-// service worker has it, and take a new version only at New wallet; from
+// that the page then says why it cannot play. The page must ask for nothing
+// outside its folder, and raise no error. Served, it must play offline once
+// its service worker has it, and take a new version only at New wallet; from
 // disk, it must have no worker. Prints how long its first screen took.
 // Every wait has a time limit, there to catch a hang.
 // Usage: node browser_session.mjs ENGINE PAGE_DIR NATIVE_PROGRAM PYTHON NODE_MODULES SCREENSHOT CMAKE
