@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release of the last commit twice, from clones in two folders of
 # different names, a few seconds apart, with the one release command. The
-# second time, as root, a first configure of a Linux and a Windows cross
+# second time, as a packager elsewhere might, with umask 077 and in the time
+# zone UTC+14; and as root, a first configure of a Linux and a Windows cross
 # build fails for want of its compiler, and the retry in the same folder must
 # give what a fresh one does. Fails unless the two releases have
 # byte-identical SHA256SUMS, which sha256sum checks, and unless the source
@@ -14,8 +15,12 @@ trap 'rm -rf "$work"' EXIT
 touch "$work/missing"
 
 for clone in one another-clone; do
-    git clone --quiet "$repository" "$work/$clone"
     (
+        if [ "$clone" = another-clone ]; then
+            umask 077
+            export TZ=UTC-14
+        fi
+        git clone --quiet "$repository" "$work/$clone"
         cd "$work/$clone"
         if [ "$clone" = another-clone ] && [ "$(id -u)" = 0 ]; then
             # The first processor of the table.
