@@ -41,7 +41,7 @@ for clone in one another-clone; do
 done
 
 packages=$work/one/build/packages
-cmp "$packages/SHA256SUMS" "$work/another-clone/build/packages/SHA256SUMS"
+diff "$packages/SHA256SUMS" "$work/another-clone/build/packages/SHA256SUMS"
 (cd "$packages" && sha256sum --check --quiet SHA256SUMS)
 echo "reproducible: $(wc -l <"$packages/SHA256SUMS") artifacts with the same SHA256SUMS, which sha256sum checks:"
 cat "$packages/SHA256SUMS"
