@@ -29,6 +29,7 @@ foreach(name IN LISTS vending_processors)
 endforeach()
 
 set(packages "${top}/build/packages")
+set(umask_022 sh -c "umask 022 && exec \"\$@\"" sh)
 file(REMOVE_RECURSE "${packages}")
 # Each build is a preset, or the static-cross preset and a processor of the
 # table, which it builds in build/static-<processor>.
@@ -44,8 +45,10 @@ foreach(build IN ITEMS default static mingw mingw64 web ${processors})
     if(preset STREQUAL default)
         set(generator -G DEB)
     endif()
+    # cpack gives the Debian package's members the modes that the umask
+    # leaves their files: a release's are umask 022's, whoever makes it.
     foreach(step "${CMAKE_COMMAND};--preset;${preset};--fresh" "${CMAKE_COMMAND};--build;${folder}"
-                 "${CMAKE_CPACK_COMMAND};--config;${folder}/CPackConfig.cmake;${generator};-B;${packages}")
+                 "${umask_022};${CMAKE_CPACK_COMMAND};--config;${folder}/CPackConfig.cmake;${generator};-B;${packages}")
         execute_process(COMMAND "${CMAKE_COMMAND}" -E env "VENDING_PROCESSOR=${processor}" ${step}
                         WORKING_DIRECTORY "${top}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
