@@ -28,7 +28,9 @@ endfunction()
 separate_arguments(FILES)
 separate_arguments(TEXTS)
 file(REMOVE_RECURSE "${WORK}")
-run(log "${CMAKE_CPACK_COMMAND}" --config "${BUILD}/CPackConfig.cmake" -B "${WORK}/packages")
+# As one whose umask is 077 would: what a package holds must not depend on it.
+run(log sh -c "umask 077 && exec \"\$@\"" sh "${CMAKE_CPACK_COMMAND}" --config "${BUILD}/CPackConfig.cmake" -B
+    "${WORK}/packages")
 file(GLOB deb "${WORK}/packages/*.deb")
 if(LINTIAN)
     run(log "${LINTIAN}" --fail-on error,warning "${deb}")
