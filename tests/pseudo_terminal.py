@@ -24,11 +24,10 @@ ANSWERED = ("beverage: ", "wallet!")
 
 
 class Session:
-    def __init__(self, command, input_file=None, error_pipe=None, notes=None, echo=True):
+    def __init__(self, command, input_file=None, error_pipe=None, notes=None):
         # Starts the program at a new terminal; it may read a file instead,
         # send its standard error down a pipe, and outlive a hang-up, or
-        # write notes to a pipe as its descriptor 3. Without ECHO the
-        # terminal shows only what the program writes.
+        # write notes to a pipe as its descriptor 3.
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # Ctrl-\ ends the program with no core dump left behind.
@@ -41,12 +40,14 @@ class Session:
             if notes:
                 os.dup2(notes, 3)
             os.execvp(command[0], command)
-        if not echo:
-            attributes = termios.tcgetattr(self.fd)
-            attributes[3] &= ~termios.ECHO
-            termios.tcsetattr(self.fd, termios.TCSANOW, attributes)
         self.seen = ""
         self.status = None
+
+    def set_local_modes(self, on=0, off=0):
+        # Turns the terminal's local modes (termios' ECHO, NOFLSH...) on and off.
+        attributes = termios.tcgetattr(self.fd)
+        attributes[3] = attributes[3] & ~off | on
+        termios.tcsetattr(self.fd, termios.TCSANOW, attributes)
 
     def read_until(self, done, waiting_for):
         # Reads what the terminal shows, noting when it has been quiet for

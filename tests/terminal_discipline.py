@@ -33,9 +33,7 @@ def play_discipline(keys):
     os.close(notes)
     # A signal drops what the terminal has yet to show, where a person would
     # have seen the echo of each key long before typing the next.
-    attributes = termios.tcgetattr(session.fd)
-    attributes[3] |= termios.NOFLSH
-    termios.tcsetattr(session.fd, termios.TCSANOW, attributes)
+    session.set_local_modes(on=termios.NOFLSH)
     deadline, noted, handed_over = time.monotonic() + TIMEOUT, b"", 0
 
     def next_bytes(fd):

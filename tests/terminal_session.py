@@ -12,6 +12,7 @@ import difflib
 import os
 import sys
 import tempfile
+import termios
 
 from pseudo_terminal import ANSWERED, Session, check
 
@@ -20,7 +21,8 @@ def play_case(case, expected, status, command):
     with open(case, "rb") as typed, open(expected, "rb") as shown:
         *lines, last = typed.read().decode("latin-1").split("\n")
         expected = shown.read().decode("latin-1").replace("\n", "\r\n")
-    session = Session(command, echo=False)
+    session = Session(command)
+    session.set_local_modes(off=termios.ECHO)
 
     def answered(before):
         grown = len(session.seen) > before and session.seen.endswith(ANSWERED)
